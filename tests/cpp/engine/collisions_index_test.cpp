@@ -215,6 +215,23 @@ TEST(CollisionsIndex, RemovesWhatTheScanRemovesInAnyVisitingOrder) {
     }
 }
 
+// A large footprint (kept out of the grid's cells) that overlaps only an earlier record that
+// was itself removed survives: that neighbour blocks nothing. t removes s; L overlaps s alone.
+// The many small ones far away make L one of the largest thousandth, so it counts as large.
+TEST(CollisionsIndex, ALargeFootprintWhoseOnlyEarlierNeighbourWasRemovedSurvives) {
+    std::vector<Footprint> footprints = {
+        {math::float3(0, 0, 0), 1.0f},    // t
+        {math::float3(1.5f, 0, 0), 1.0f}, // s
+        {math::float3(4.5f, 0, 0), 2.4f}, // L
+    };
+    for (int k = 0; k < 1030; ++k) footprints.push_back({math::float3(100.0f + 10.0f * k, 0, 0), 1.0f});
+    const std::vector<bool> removed = grid(footprints);
+    EXPECT_EQ(scan(footprints), removed);
+    EXPECT_FALSE(removed[0]);
+    EXPECT_TRUE(removed[1]);
+    EXPECT_FALSE(removed[2]);
+}
+
 // Each link of a long chain waits for the next when the chain is visited from its far end:
 // the wait must not grow the call stack.
 TEST(CollisionsIndex, ALongChainVisitedFromItsFarEnd) {
