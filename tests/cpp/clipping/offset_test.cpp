@@ -356,6 +356,28 @@ TEST(Offsetter, RoundCornersTakeTheirStepCount) {
     EXPECT_EQ(capped[0].size(), std::size_t(kMaxArcSteps));
 }
 
+// A mitre is squared off when 1 + cos of the corner's turn falls below 2 / limit^2: with limit
+// 3, tips of 36 degrees are squared off and tips of 42 degrees mitred, reaching
+// delta / sin(21 degrees) out.
+TEST(Offsetter, MitreLimitThreshold) {
+    struct Case {
+        std::int64_t halfWidth;  // of the tip's base, 1000 behind it
+        std::int64_t farthestX;
+    };
+    const Case cases[] = {
+        {325, 1010},                                                 // 36.0 degrees
+        {384, 1000 + std::llround(10 / std::sin(std::atan(0.384)))},  // 42.0 degrees
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.halfWidth);
+        const Path tip{{0, 0}, {1000, c.halfWidth}, {0, 2 * c.halfWidth}};
+        std::int64_t x = std::numeric_limits<std::int64_t>::min();
+        for (const Path& ring : Offset({tip}, MiterJoin, ClosedPolygon, 10, 3))
+            for (const IntPoint& p : ring) x = std::max(x, p.X);
+        EXPECT_EQ(x, c.farthestX);
+    }
+}
+
 // Inputs beyond the range are refused before any arithmetic on them, and offsets whose reach
 // leaves the range before any arc is built (a square of 1e18 grown by 4e18 would otherwise
 // build arcs of billions of points).
