@@ -8,6 +8,7 @@
 #include "clipping/Engine.h"
 #include "clipping/Path.h"
 #include "clipping/RingLoops.h"
+#include "clipping/TouchingVertices.h"
 
 namespace clip {
 
@@ -277,6 +278,8 @@ void Engine::DropCancellingPairs() {
 }
 
 void Engine::DoSimplePolygons() {
+    // A vertex on an edge of its own ring becomes a repeated point, which the cut below finds.
+    InsertTouchingVertices(outRecords);
     // The record each one was cut from; the parts of one ring are settled together.
     std::vector<OutRec*> origin(outRecords.begin(), outRecords.end());
     for (std::size_t i = 0; i < outRecords.size(); ++i) {
