@@ -33,6 +33,7 @@ struct TEdge {
     TEdge* prevActive = nullptr;
     TEdge* nextSorted = nullptr;
     TEdge* prevSorted = nullptr;
+    std::int32_t tallyNode = -1;  // the edge's node in the engine's OutputEdgeTally, -1 while inactive
 };
 
 struct LocalMinimum {

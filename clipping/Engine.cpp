@@ -1,6 +1,7 @@
 #include "clipping/Engine.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "clipping/ClipError.h"
 #include "clipping/IntMath.h"
@@ -65,6 +66,20 @@ bool Engine::Execute(ClipType type, Paths& solution, PolyFillType subjectFill, P
 
 void Engine::ZFillFunction(ZFillCallback callback) { zFill = callback; }
 
+void Engine::SetCancelCheck(CancelCheck check) { cancelCheck = std::move(check); }
+
+void Engine::CallCancelCheck() const {
+    cancelling = true;
+    cancelCheck();
+    cancelling = false;
+}
+
+void Engine::PassOnCancellation() const {
+    if (!cancelling) return;
+    cancelling = false;
+    throw;
+}
+
 void Engine::SetZ(IntPoint& pt, const TEdge& e1, const TEdge& e2) {
     // Summed in 128 bits: four 64-bit values may overflow 64, their mean never does.
     const Int128 sum = static_cast<Int128>(e1.top.Z) + e1.bottom.Z + e2.bottom.Z + e2.top.Z;
@@ -76,6 +91,7 @@ void Engine::Reset() {
     scanbeam = std::priority_queue<std::int64_t>();
     activeEdges = nullptr;
     sortedEdges = nullptr;
+    tally.Clear();
     for (const LocalMinimum& minimum : minimaList) InsertScanbeam(minimum.y);
 }
 
@@ -93,8 +109,10 @@ bool Engine::ExecuteInternal() {
             if (!ProcessIntersections(topY)) return false;
             ProcessEdgesAtTopOfScanbeam(topY);
             botY = topY;
+            Tick();
         } while (!scanbeam.empty() || currentMinimum < minimaList.size());
     } catch (...) {
+        PassOnCancellation();
         return false;
     }
     FinishRings();
@@ -114,6 +132,7 @@ void Engine::InsertLocalMinimaIntoAEL(std::int64_t botY) {
         TEdge* lb = minimaList[currentMinimum].leftBound;
         TEdge* rb = minimaList[currentMinimum].rightBound;
         PopLocalMinima();
+        Tick();
         InsertEdgeIntoAEL(lb, nullptr);
         InsertEdgeIntoAEL(rb, lb);
         SetWindingCount(*lb);
@@ -181,10 +200,12 @@ void Engine::SetWindingCount(TEdge& edge) const {
         from = e->nextActive;
     }
     const bool parity = IsEvenOddAltFillType(edge);
-    for (; from != &edge; from = from->nextActive) {
+    std::int32_t steps = 0;
+    for (; from != &edge; from = from->nextActive, ++steps) {
         if (from->windDelta == 0) continue;
         edge.windCount2 = parity ? 1 - edge.windCount2 : edge.windCount2 + from->windDelta;
     }
+    Tick(steps);
 }
 
 bool Engine::IsContributing(const TEdge& edge) const {
