@@ -57,7 +57,6 @@ public:
     // Called every few hundred steps of an execution (a step walks one active edge, crossing,
     // join or ring); what it throws leaves Execute with the solution untouched.
     void SetCancelCheck(CancelCheck check);
-    static void SetZ(IntPoint& pt, const TEdge& e1, const TEdge& e2);
 
 protected:
     void Reset() override;

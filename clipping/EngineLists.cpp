@@ -1,5 +1,6 @@
-// The active edge list (ordered by X along the scan line) and the sorted edge list (the queue
-// of horizontals and the scratch order for finding crossings) of the sweep.
+// The active edge list (ordered by X along the scan line), the sorted edge list (the queue
+// of horizontals and the scratch order for finding crossings) and the scanbeam (the queue of
+// scan lines) of the sweep.
 #include <utility>
 
 #include "clipping/ClipError.h"
@@ -134,6 +135,14 @@ void Engine::UpdateEdgeIntoAEL(TEdge*& e) {
     e = successor;
     e->current = e->bottom;
     if (!IsHorizontal(*e)) InsertScanbeam(e->top.Y);
+}
+
+void Engine::InsertScanbeam(std::int64_t y) { scanbeam.push(y); }
+
+std::int64_t Engine::PopScanbeam() {
+    const std::int64_t y = scanbeam.top();
+    while (!scanbeam.empty() && scanbeam.top() == y) scanbeam.pop();
+    return y;
 }
 
 }  // namespace clip

@@ -160,7 +160,7 @@ TEST(EngineZ, SetZIsTheSameMean) {
     e2.bottom.Z = kMax;
     e2.top.Z = 1;
     IntPoint pt(1, 2, 77);
-    Engine::SetZ(pt, e1, e2);
+    SetZ(pt, e1, e2);
     EXPECT_EQ(pt.Z, static_cast<std::int64_t>((Int128(kMax) * 3 + 1) / 4));
     EXPECT_EQ(pt.X, 1);
 }
