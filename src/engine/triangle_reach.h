@@ -4,10 +4,10 @@
 //
 // The closest point is a vertex or a point of an edge, so in the triangle's box up to
 // rounding, unless rounding lets no vertex or edge test pass and the interior formula gives
-// it: that can happen only from points near the triangle (within its slack) or, for a thin
-// triangle, far from it (beyond `sound_within`). Where the bounds hold, the measure is at
-// least the distance to the reach and, from beyond the slack or for a fat triangle, at most
-// the farthest distance to it.
+// it: that can happen only from points near the triangle (within its slack) or, for a
+// triangle too thin to bound far out, far from it (beyond `sound_within`). Where the bounds
+// hold, the measure is at least the distance to the reach and, from beyond the slack or for
+// a fat triangle, at most the farthest distance to it.
 #pragma once
 
 #include <algorithm>
@@ -35,7 +35,8 @@ inline double farthest_sq(const PlanBox &a, const PlanBox &b) {
 struct TriangleReach {
     PlanBox box;                 // of the vertices
     double slack = HUGE_VAL;     // how far from the triangle the measure may come out as 0
-    double sound_within_sq = 0;  // the bounds hold from points less than its root from every vertex
+    double sound_within_sq = 0;  // the bounds hold from points less than its root from every
+                                 // vertex; HUGE_VAL where they hold from everywhere in range
     bool fat = false;            // from within the slack too, the measure stays under the farthest
 
     explicit TriangleReach(const math::Triangle &t);
