@@ -86,7 +86,7 @@ TriangleReach::TriangleReach(const math::Triangle &t) {
     const double l2 = longest * longest;
     slack = 80 * kUnit * l2 * l2 / (area * shortest);
     const double sound_within = area * shortest / (80 * kUnit * l2);
-    sound_within_sq = sound_within * sound_within;
+    sound_within_sq = caps_within_sq = sound_within * sound_within;
     fat = area * area >= 8000 * kUnit * l2 * l2;
     // Beyond sound_within, p lies at least sound_within - L from the triangle.
     const double beyond = decided_beyond(t, longest, area);
@@ -96,6 +96,12 @@ TriangleReach::TriangleReach(const math::Triangle &t) {
         slack = std::max(slack, beyond);
         fat = false;  // its bound covers the near field only
     }
+    // An edge's formula divides 0 by 0, giving NaN, only where dot products differing by an
+    // edge's square, at least l^2, both round to the same value: within R of every vertex
+    // they are off by at most 4.01uLR each, four of them at most, so not below
+    // l^2 / (16.04u L). That is never less than sound_within.
+    const double no_nan_within = 0.999 * shortest * shortest / (16.04 * kUnit * longest);
+    caps_within_sq = no_nan_within * no_nan_within;
 }
 
 TriangleReach TriangleReach::around(const TriangleReach *first, const TriangleReach *end) {
@@ -105,6 +111,7 @@ TriangleReach TriangleReach::around(const TriangleReach *first, const TriangleRe
         all.box.enclose(r->box.max_x, r->box.max_y);
         all.slack = std::max(all.slack, r->slack);
         all.sound_within_sq = std::min(all.sound_within_sq, r->sound_within_sq);
+        all.caps_within_sq = std::min(all.caps_within_sq, r->caps_within_sq);
         all.fat = all.fat && r->fat;
     }
     return all;
