@@ -80,6 +80,7 @@ Painted painted(std::mt19937 &rng) {
     std::uniform_real_distribution<double> turn(-0.8, 0.8), run(40, 140), paint(25, 55), cut(8, 20);
     clip::Paths area;
     double x = kSize / 2, y = kSize / 2, heading = 0;
+    engine::Pace pace(engine::no_hooks());
     for (int k = 0; k < 400; ++k) {
         heading += turn(rng);
         const double length = run(rng);
@@ -90,7 +91,8 @@ Painted painted(std::mt19937 &rng) {
             heading += M_PI;
             x1 = x, y1 = y;
         }
-        area = engine::paint_union(area, stroke(x, y, x1, y1, heading, radius), erase, false, math::Quat::identity)
+        area = engine::paint_union(area, stroke(x, y, x1, y1, heading, radius), erase, false, math::Quat::identity,
+                                   pace)
                    ->rings;
         x = x1, y = y1;
     }

@@ -5,6 +5,7 @@
 #include "clipping/Path.h"
 #include "convert.h"
 #include "guard.h"
+#include "host.h"
 #include "module_functions.h"
 
 namespace binding {
@@ -18,7 +19,9 @@ static VALUE paint_area_union(VALUE settings) {
     clip::Paths area = read_paths(hash_value(settings, "area", at), Where(at, "area"));
     clip::Path brush = read_path(hash_value(settings, "circle", at), Where(at, "circle"));
 
-    const auto painted = engine::paint_union(std::move(area), std::move(brush), erase, project, q);
+    RubyHooks hooks;
+    engine::Pace pace(hooks);
+    const auto painted = engine::paint_union(std::move(area), std::move(brush), erase, project, q, pace);
 
     // Back into world coordinates when the work was done in the custom-axis frame.
     const math::Quat back = q.Inverted();
