@@ -3,6 +3,26 @@
 // A seeded coherent-noise generator: value, Perlin, simplex, cellular, white and cubic noise
 // in 2D and 3D (simplex and white noise also in 4D), fractal sums of octaves and gradient
 // perturbation. Configure it, then sample it any number of times: sampling changes nothing.
+//
+// Ranges, at any finite coordinates (and at coordinates that overflow to infinity when
+// scaled), up to a few units in the last place where the interpolation curve rounds past 1:
+// - value, cubic, 2D Perlin and simplex noise in 2D, 3D and 4D: [-1, 1]; 3D Perlin noise
+//   [-1.07, 1.07], as its eight corner gradients can add up to a little more than 1.
+// - White noise and the cellular cell value: [-1, 1); the noise lookup: the lookup's range.
+// - Cellular distances: d1 - 1 and the two-edge combinations of d1 <= d2, where the nearest
+//   feature point lies at d1 <= (sqrt(D) / 2 + 0.45)^2 squared Euclidean, D / 2 + 0.45 sqrt(D)
+//   Manhattan (D the dimensions), and the second nearest at d2 <= (sqrt(1 + (D - 1) / 4) +
+//   0.45)^2 or (D + 1) / 2 + 0.45 sqrt(D); a natural distance is bounded by the sum of the
+//   two. So the quotient lies in [-1, 0].
+// - Fractal sums, of a kernel within [-k, k]: FBM within [-k, k] and billow within
+//   [-1, 2k - 1] while the fractal bounding fits gain (>= 0) and octaves; rigid
+//   multifractal within [1 - k - g, 1 - (1 - k) g], g = gain + ... + gain^(octaves - 1).
+// - Gradient perturbation moves each coordinate by at most 0.45 times the amplitude of each
+//   octave.
+// From 2^24 on every float is whole and nothing is left to interpolate: a coordinate there
+// stands for a corner of its cell (the cells wrap every 2^32, as the hash does), and
+// simplex noise follows its float sums wherever they round. An infinity counts as the
+// largest float. A NaN coordinate gives NaN; white noise hashes a NaN's bits like any other.
 #include <cstdint>
 #include <memory>
 

@@ -1,7 +1,9 @@
 // Cellular noise: one feature point per lattice cell, displaced from the cell's corner by a
 // table offset; the kernels find the nearest points among the 3 x 3 (x 3) cells around the
 // coordinate's nearest lattice point.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "noise/Noise.h"
 #include "noise/NoiseTables.h"
@@ -23,6 +25,13 @@ struct CellTables<3> {
 
 std::uint8_t IndexOf(const Permutation &perm, const std::int32_t (&c)[2]) { return perm.Index(0, c[0], c[1]); }
 std::uint8_t IndexOf(const Permutation &perm, const std::int32_t (&c)[3]) { return perm.Index(0, c[0], c[1], c[2]); }
+
+// A NaN coordinate has no nearest point: every distance would be NaN and none would replace
+// the searches' starting value, which would pass for a distance.
+template <int D>
+bool HasNaN(const float (&p)[D]) {
+    return std::any_of(p, p + D, [](float c) { return std::isnan(c); });
+}
 
 bool Known(CellularDistanceFunction f) {
     return f >= CellularDistanceFunction::Euclidean && f <= CellularDistanceFunction::Natural;
@@ -46,7 +55,8 @@ float Distance(CellularDistanceFunction f, const float (&v)[D]) {
 }
 
 // Calls visit(distance, cell) for each of the 3^D cells around the nearest lattice point of
-// p, the first axis varying slowest.
+// p, the first axis varying slowest. Beyond 2^24 the cells of a whole coordinate lie at the
+// coordinate itself (Whole): only the feature points' offsets tell them apart.
 template <int D, class Visit>
 void ForEachNeighbour(const Permutation &perm, CellularDistanceFunction f, const float (&p)[D], Visit visit) {
     std::int32_t centre[D], cell[D];
@@ -55,7 +65,7 @@ void ForEachNeighbour(const Permutation &perm, CellularDistanceFunction f, const
         const std::uint8_t q = IndexOf(perm, cell);
         float v[D];
 #pragma GCC unroll 3
-        for (int n = 0; n < D; ++n) v[n] = static_cast<float>(cell[n]) - p[n] + CellTables<D>::offset[n][q];
+        for (int n = 0; n < D; ++n) v[n] = ToLattice(p[n], cell[n]) + CellTables<D>::offset[n][q];
         visit(Distance(f, v), cell);
     };
     for (int a = -1; a <= 1; ++a) {
@@ -80,6 +90,7 @@ void ForEachNeighbour(const Permutation &perm, CellularDistanceFunction f, const
 template <int D>
 float Noise::Cellular(const float (&p)[D]) const {
     if (!Known(m_cellularDistanceFunction)) return 0;
+    if (HasNaN(p)) return std::numeric_limits<float>::quiet_NaN();
     float best = 999999;
     std::int32_t closest[D] = {};
     ForEachNeighbour(m_perm, m_cellularDistanceFunction, p, [&](float d, const std::int32_t (&cell)[D]) {
@@ -97,7 +108,7 @@ float Noise::Cellular(const float (&p)[D]) const {
             if (!m_cellularNoiseLookup) return 0;
             const std::uint8_t q = IndexOf(m_perm, closest);
             float at[D];
-            for (int n = 0; n < D; ++n) at[n] = static_cast<float>(closest[n]) + CellTables<D>::offset[n][q];
+            for (int n = 0; n < D; ++n) at[n] = LatticeFloat(p[n], closest[n]) + CellTables<D>::offset[n][q];
             if constexpr (D == 2) return m_cellularNoiseLookup->GetNoise(at[0], at[1]);
             else return m_cellularNoiseLookup->GetNoise(at[0], at[1], at[2]);
         }
@@ -109,6 +120,7 @@ float Noise::Cellular(const float (&p)[D]) const {
 template <int D>
 float Noise::Cellular2Edge(const float (&p)[D]) const {
     if (!Known(m_cellularDistanceFunction)) return 0;
+    if (HasNaN(p)) return std::numeric_limits<float>::quiet_NaN();
     float d1 = 999999, d2 = 999999;
     ForEachNeighbour(m_perm, m_cellularDistanceFunction, p, [&](float d, const std::int32_t (&)[D]) {
         d2 = std::fmax(std::fmin(d2, d), d1);
