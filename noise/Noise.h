@@ -145,6 +145,34 @@ public:
     // The two nearest feature points' distances, combined by the return type.
     float SingleCellular2Edge(float x, float y) const;
     float SingleCellular2Edge(float x, float y, float z) const;
+    // The fractal sums of each kernel, at coordinates already scaled: octave i samples the
+    // kernel with offset permutation[i] at the coordinates times lacunarity^i, weighted by
+    // gain^i. FBM sums the values, billow |v| * 2 - 1, both times the fractal bounding;
+    // rigid multifractal subtracts 1 - |v| of the later octaves from that of the first.
+    float SingleValueFractalFBM(float x, float y) const;
+    float SingleValueFractalFBM(float x, float y, float z) const;
+    float SingleValueFractalBillow(float x, float y) const;
+    float SingleValueFractalBillow(float x, float y, float z) const;
+    float SingleValueFractalRigidMulti(float x, float y) const;
+    float SingleValueFractalRigidMulti(float x, float y, float z) const;
+    float SinglePerlinFractalFBM(float x, float y) const;
+    float SinglePerlinFractalFBM(float x, float y, float z) const;
+    float SinglePerlinFractalBillow(float x, float y) const;
+    float SinglePerlinFractalBillow(float x, float y, float z) const;
+    float SinglePerlinFractalRigidMulti(float x, float y) const;
+    float SinglePerlinFractalRigidMulti(float x, float y, float z) const;
+    float SingleSimplexFractalFBM(float x, float y) const;
+    float SingleSimplexFractalFBM(float x, float y, float z) const;
+    float SingleSimplexFractalBillow(float x, float y) const;
+    float SingleSimplexFractalBillow(float x, float y, float z) const;
+    float SingleSimplexFractalRigidMulti(float x, float y) const;
+    float SingleSimplexFractalRigidMulti(float x, float y, float z) const;
+    float SingleCubicFractalFBM(float x, float y) const;
+    float SingleCubicFractalFBM(float x, float y, float z) const;
+    float SingleCubicFractalBillow(float x, float y) const;
+    float SingleCubicFractalBillow(float x, float y, float z) const;
+    float SingleCubicFractalRigidMulti(float x, float y) const;
+    float SingleCubicFractalRigidMulti(float x, float y, float z) const;
     // Octaves of 2D simplex noise multiplied rather than summed.
     float SingleSimplexFractalBlend(float x, float y) const;
     void SingleGradientPerturb(std::uint8_t offset, float amplitude, float frequency, float &x, float &y) const;
@@ -152,12 +180,21 @@ public:
                                float &z) const;
 
 private:
+    // A kernel of the coordinates' types. They pass through Coordinate, which deduces
+    // nothing, so that the coordinates given pick the kernel's overload.
+    template <class C>
+    struct Coordinate {
+        using type = C;
+    };
     template <class... C>
-    using Kernel = float (Noise::*)(std::uint8_t, C...) const;
+    using Kernel = float (Noise::*)(std::uint8_t, typename Coordinate<C>::type...) const;
 
-    // The fractal sum of the kernel at coordinates already scaled.
+    // The fractal sum of the kernel at coordinates already scaled: by the fractal type, or
+    // of the given type.
     template <class... C>
     float Fractal(Kernel<C...> kernel, C... c) const;
+    template <FractalType T, class... C>
+    float FractalSum(Kernel<C...> kernel, C... c) const;
     // The kernel of a noise type at coordinates already scaled, in 2D and 3D alike; 0 for
     // an unknown type.
     template <class... C>

@@ -228,6 +228,67 @@ TEST(NoiseKernels, FractalSumsFollowTheOctaveRule) {
     EXPECT_EQ(n.GetValueFractal(x, y, z), rigid(v0));
 }
 
+TEST(NoiseKernels, NamedFractalSumsAreTheDispatchedOnes) {
+    using Sum2 = float (Noise::*)(float, float) const;
+    using Sum3 = float (Noise::*)(float, float, float) const;
+    struct Case {
+        const char *name;
+        NoiseType type;
+        FractalType fractal;
+        Sum2 sum2;
+        Sum3 sum3;
+    };
+    const Case cases[] = {
+        {"value fbm", NoiseType::ValueFractal, FractalType::FBM, &Noise::SingleValueFractalFBM,
+         &Noise::SingleValueFractalFBM},
+        {"value billow", NoiseType::ValueFractal, FractalType::Billow, &Noise::SingleValueFractalBillow,
+         &Noise::SingleValueFractalBillow},
+        {"value rigid", NoiseType::ValueFractal, FractalType::RigidMulti, &Noise::SingleValueFractalRigidMulti,
+         &Noise::SingleValueFractalRigidMulti},
+        {"perlin fbm", NoiseType::PerlinFractal, FractalType::FBM, &Noise::SinglePerlinFractalFBM,
+         &Noise::SinglePerlinFractalFBM},
+        {"perlin billow", NoiseType::PerlinFractal, FractalType::Billow, &Noise::SinglePerlinFractalBillow,
+         &Noise::SinglePerlinFractalBillow},
+        {"perlin rigid", NoiseType::PerlinFractal, FractalType::RigidMulti, &Noise::SinglePerlinFractalRigidMulti,
+         &Noise::SinglePerlinFractalRigidMulti},
+        {"simplex fbm", NoiseType::SimplexFractal, FractalType::FBM, &Noise::SingleSimplexFractalFBM,
+         &Noise::SingleSimplexFractalFBM},
+        {"simplex billow", NoiseType::SimplexFractal, FractalType::Billow, &Noise::SingleSimplexFractalBillow,
+         &Noise::SingleSimplexFractalBillow},
+        {"simplex rigid", NoiseType::SimplexFractal, FractalType::RigidMulti, &Noise::SingleSimplexFractalRigidMulti,
+         &Noise::SingleSimplexFractalRigidMulti},
+        {"cubic fbm", NoiseType::CubicFractal, FractalType::FBM, &Noise::SingleCubicFractalFBM,
+         &Noise::SingleCubicFractalFBM},
+        {"cubic billow", NoiseType::CubicFractal, FractalType::Billow, &Noise::SingleCubicFractalBillow,
+         &Noise::SingleCubicFractalBillow},
+        {"cubic rigid", NoiseType::CubicFractal, FractalType::RigidMulti, &Noise::SingleCubicFractalRigidMulti,
+         &Noise::SingleCubicFractalRigidMulti},
+    };
+    std::mt19937 rng(11);
+    for (const Case &c : cases) {
+        // The named sums ignore the fractal type setting: set another one.
+        Noise named(19);
+        named.SetFractalOctaves(4);
+        named.SetFractalGain(0.6f);
+        named.SetFractalLacunarity(2.5f);
+        named.SetFractalType(FractalType::Billow == c.fractal ? FractalType::FBM : FractalType::Billow);
+        Noise dispatched(19);
+        dispatched.SetFractalOctaves(4);
+        dispatched.SetFractalGain(0.6f);
+        dispatched.SetFractalLacunarity(2.5f);
+        dispatched.SetFrequency(0.37f);
+        dispatched.SetNoiseType(c.type);
+        dispatched.SetFractalType(c.fractal);
+        for (int i = 0; i < 200; ++i) {
+            float p[4];
+            RandomPoint(rng, 40, p);
+            const float x = p[0] * 0.37f, y = p[1] * 0.37f, z = p[2] * 0.37f;
+            ASSERT_EQ((named.*c.sum2)(x, y), dispatched.GetNoise(p[0], p[1])) << c.name << " 2D";
+            ASSERT_EQ((named.*c.sum3)(x, y, z), dispatched.GetNoise(p[0], p[1], p[2])) << c.name << " 3D";
+        }
+    }
+}
+
 TEST(NoiseKernels, SmallStepsGiveSmallChanges) {
     std::mt19937 rng(4);
     for (const Sampler &s : Samplers()) {
