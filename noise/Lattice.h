@@ -4,6 +4,7 @@
 // and the hash of a lattice point. Integer arithmetic wraps at 32 bits.
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace noise {
 
@@ -49,6 +50,13 @@ struct Cell {
     // The corner i cells above the lowest one.
     std::int32_t Corner(int i) const { return Wrap(std::int64_t{cell} + i); }
 };
+
+// A scaled coordinate or frequency that overflowed, as the largest float: it lies in the
+// same cell, and a later factor of 0 (a lacunarity, a coordinate) then gives 0, not NaN.
+inline float Finite(float f) {
+    constexpr float kMax = std::numeric_limits<float>::max();
+    return f > kMax ? kMax : f < -kMax ? -kMax : f;
+}
 
 // The interpolation curve of a fraction; values outside the three curves interpolate linearly.
 inline float Curve(Interp interp, float t) {

@@ -165,7 +165,7 @@ float Noise::Dispatch(NoiseType type, C... c) const {
 
 template <class... C>
 float Noise::Scaled(NoiseType type, C... c) const {
-    return Dispatch(type, (c * m_frequency)...);
+    return Dispatch(type, Finite(c * m_frequency)...);
 }
 
 float Noise::GetNoise(float x, float y) const { return Scaled(m_noiseType, x, y); }

@@ -51,7 +51,7 @@ void Noise::PerturbFractal(C &...c) const {
     for (int i = 0; i == 0 || i < m_octaves; ++i) {
         SingleGradientPerturb(m_perm.Octave(i), amp, freq, c...);
         amp *= m_gain;
-        freq *= m_lacunarity;
+        freq = Finite(freq * m_lacunarity);
     }
 }
 

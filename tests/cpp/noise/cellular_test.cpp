@@ -232,6 +232,24 @@ TEST(GradientPerturb, ExtremeCoordinatesMoveByAtMostTheAmplitude) {
         }
 }
 
+TEST(GradientPerturb, AnOverflowingFrequencyLeavesAZeroCoordinateInPlace) {
+    // With amplitude 0 nothing moves; the third octave's frequency, 1e30 * 1e10^2,
+    // overflows, and times a coordinate of 0 it gave NaN.
+    Noise n(59);
+    n.SetFrequency(1e30f);
+    n.SetFractalLacunarity(1e10f);
+    n.SetGradientPerturbAmp(0);
+    float x = 0, y = 0, z = 0;
+    n.GradientPerturbFractal(x, y, z);
+    EXPECT_EQ(x, 0.0f);
+    EXPECT_EQ(y, 0.0f);
+    EXPECT_EQ(z, 0.0f);
+    float u = 0, v = 0;
+    n.GradientPerturbFractal(u, v);
+    EXPECT_EQ(u, 0.0f);
+    EXPECT_EQ(v, 0.0f);
+}
+
 TEST(GradientPerturb, FractalAppliesScaledOctavesInTurn) {
     // Three octaves with amplitudes 2.2222223 * 0.5714286 times 1, 0.5 and 0.25, at
     // frequencies 0.01, 0.02 and 0.04, each moving the already moved coordinates.

@@ -473,6 +473,22 @@ TEST(NoiseKernels, ExtremeCoordinatesStayInRange) {
         }
 }
 
+TEST(NoiseKernels, AScaledCoordinateThatOverflowsMeetsALacunarityOfZero) {
+    // 1e30 times 1e10 overflows; the octaves after it multiply by 0, which took inf to NaN.
+    Noise n(4);
+    n.SetFrequency(1e10f);
+    n.SetFractalLacunarity(0);
+    for (NoiseType type : {NoiseType::ValueFractal, NoiseType::PerlinFractal, NoiseType::SimplexFractal,
+                           NoiseType::CubicFractal}) {
+        n.SetNoiseType(type);
+        for (float e : {1e30f, -1e30f}) {
+            const float v2 = n.GetNoise(e, 0.5f), v3 = n.GetNoise(0.5f, e, -e);
+            EXPECT_TRUE(v2 >= -1 && v2 <= 1) << static_cast<int>(type) << ": " << v2;
+            EXPECT_TRUE(v3 >= -1.07f && v3 <= 1.07f) << static_cast<int>(type) << ": " << v3;
+        }
+    }
+}
+
 TEST(NoiseKernels, NaNCoordinatesGiveNaN) {
     for (const Ranged &s : RangedSamplers()) {
         Noise n(2);
