@@ -31,10 +31,6 @@ inline std::int32_t Nearest(float f) { return f >= 0 ? Truncate(f + 0.5f) : Trun
 // wrapped. True for infinities, false for NaN, which then runs through the arithmetic.
 inline bool Whole(float f) { return std::fabs(f) >= 0x1p24f; }
 
-// The fraction of f above the lowest corner of its cell: in [0, 1], 1 only at a negative
-// whole number below 2^24 (its cell is the one below), 0 from 2^24 on.
-inline float Fraction(float f, std::int32_t cell) { return Whole(f) ? 0.0f : f - static_cast<float>(cell); }
-
 // The float of lattice point `point`, which lies within a cell of f.
 inline float LatticeFloat(float f, std::int32_t point) { return Whole(f) ? f : static_cast<float>(point); }
 
@@ -42,11 +38,21 @@ inline float LatticeFloat(float f, std::int32_t point) { return Whole(f) ? f : s
 inline float ToLattice(float f, std::int32_t point) { return Whole(f) ? 0.0f : static_cast<float>(point) - f; }
 
 // A coordinate's cell, wrapped to 32 bits as the tables and the hash read it, and its
-// fraction above the cell's lowest corner.
+// fraction above the cell's lowest corner: in [0, 1], 1 only at a negative whole number
+// below 2^24 (its cell is the one below), 0 from 2^24 on; NaN for NaN.
 struct Cell {
     std::int32_t cell;
     float fraction;
-    explicit Cell(float f) : cell(Floor(f)), fraction(Fraction(f, cell)) {}
+    explicit Cell(float f) {
+        if (std::fabs(f) < 0x1p24f) {
+            // Neither whole nor NaN: the cell's integer needs no range test.
+            cell = static_cast<std::int32_t>(f) - (f < 0 ? 1 : 0);
+            fraction = f - static_cast<float>(cell);
+        } else {
+            cell = Floor(f);
+            fraction = std::isnan(f) ? f : 0.0f;
+        }
+    }
     // The corner i cells above the lowest one.
     std::int32_t Corner(int i) const { return Wrap(std::int64_t{cell} + i); }
 };

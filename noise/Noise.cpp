@@ -48,7 +48,7 @@ float Noise::FractalSum(Kernel<C...> kernel, C... c) const {
     float sum = shape((this->*kernel)(m_perm.Octave(0), c...));
     float amp = 1;
     for (int i = 1; i < m_octaves; ++i) {
-        ((c *= m_lacunarity), ...);
+        ((c = Finite(c) * m_lacunarity), ...);
         amp *= m_gain;
         const float octave = shape((this->*kernel)(m_perm.Octave(i), c...)) * amp;
         // Rigid multifractal subtracts the later octaves and is left unscaled.
@@ -165,7 +165,7 @@ float Noise::Dispatch(NoiseType type, C... c) const {
 
 template <class... C>
 float Noise::Scaled(NoiseType type, C... c) const {
-    return Dispatch(type, Finite(c * m_frequency)...);
+    return Dispatch(type, (c * m_frequency)...);
 }
 
 float Noise::GetNoise(float x, float y) const { return Scaled(m_noiseType, x, y); }

@@ -30,15 +30,18 @@ std::uint8_t IndexOf(const Permutation &perm, const std::int32_t (&c)[3]) { retu
 // the searches' starting value, which would pass for a distance.
 template <int D>
 bool HasNaN(const float (&p)[D]) {
-    return std::any_of(p, p + D, [](float c) { return std::isnan(c); });
+    bool nan = false;
+    for (float c : p) nan |= std::isnan(c);
+    return nan;
 }
 
 bool Known(CellularDistanceFunction f) {
     return f >= CellularDistanceFunction::Euclidean && f <= CellularDistanceFunction::Natural;
 }
 
-// The loops over the two or three components are unrolled by hand-placed pragmas: the search
-// runs them 27 times per sample and -O2 would keep them rolled, at half the speed.
+// The loops over the two or three components, and over the neighbours, are unrolled by
+// hand-placed pragmas: the search runs them up to 27 times per sample and -O2 would keep
+// them rolled, at up to half the speed.
 template <int D>
 float Distance(CellularDistanceFunction f, const float (&v)[D]) {
     float squared = 0, manhattan = 0;
@@ -55,28 +58,45 @@ float Distance(CellularDistanceFunction f, const float (&v)[D]) {
 }
 
 // Calls visit(distance, cell) for each of the 3^D cells around the nearest lattice point of
-// p, the first axis varying slowest. Beyond 2^24 the cells of a whole coordinate lie at the
-// coordinate itself (Whole): only the feature points' offsets tell them apart.
+// p, the first axis varying slowest. From 2^24 on the cells of a whole coordinate lie at
+// the coordinate itself (Whole): only the feature points' offsets tell them apart.
 template <int D, class Visit>
 void ForEachNeighbour(const Permutation &perm, CellularDistanceFunction f, const float (&p)[D], Visit visit) {
-    std::int32_t centre[D], cell[D];
-    for (int n = 0; n < D; ++n) centre[n] = Nearest(p[n]);
+    // Per axis, the three cells around the nearest lattice point and the offsets to them,
+    // taken once rather than per neighbour.
+    std::int32_t around[D][3];
+    float toward[D][3];
+    for (int n = 0; n < D; ++n) {
+        const std::int32_t centre = Nearest(p[n]);
+        for (int a = 0; a < 3; ++a) {
+            around[n][a] = Wrap(std::int64_t{centre} + a - 1);
+            toward[n][a] = ToLattice(p[n], around[n][a]);
+        }
+    }
+    std::int32_t cell[D];
+    float to[D];
     const auto candidate = [&] {
         const std::uint8_t q = IndexOf(perm, cell);
         float v[D];
 #pragma GCC unroll 3
-        for (int n = 0; n < D; ++n) v[n] = ToLattice(p[n], cell[n]) + CellTables<D>::offset[n][q];
+        for (int n = 0; n < D; ++n) v[n] = to[n] + CellTables<D>::offset[n][q];
         visit(Distance(f, v), cell);
     };
-    for (int a = -1; a <= 1; ++a) {
-        cell[0] = Wrap(std::int64_t{centre[0]} + a);
-        for (int b = -1; b <= 1; ++b) {
-            cell[1] = Wrap(std::int64_t{centre[1]} + b);
+    const auto select = [&](int n, int a) {
+        cell[n] = around[n][a];
+        to[n] = toward[n][a];
+    };
+#pragma GCC unroll 3
+    for (int a = 0; a < 3; ++a) {
+        select(0, a);
+#pragma GCC unroll 3
+        for (int b = 0; b < 3; ++b) {
+            select(1, b);
             if constexpr (D == 2) {
                 candidate();
             } else {
-                for (int c = -1; c <= 1; ++c) {
-                    cell[2] = Wrap(std::int64_t{centre[2]} + c);
+                for (int c = 0; c < 3; ++c) {
+                    select(2, c);
                     candidate();
                 }
             }

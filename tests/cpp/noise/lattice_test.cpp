@@ -75,15 +75,13 @@ TEST(Lattice, FractionAndLatticePointsOfAWholeCoordinate) {
         {-kInf, 0.0f, -kInf, 0.0f},
     };
     for (const Case &c : cases) {
-        const std::int32_t cell = Floor(c.f);
-        EXPECT_EQ(Fraction(c.f, cell), c.fraction) << c.f;
-        EXPECT_EQ(LatticeFloat(c.f, cell), c.corner) << c.f;
-        EXPECT_EQ(ToLattice(c.f, Wrap(std::int64_t{cell} + 1)), c.toNext) << c.f;
         const Cell axis(c.f);
-        EXPECT_EQ(axis.cell, cell);
-        EXPECT_EQ(axis.fraction, c.fraction);
+        EXPECT_EQ(axis.cell, Floor(c.f)) << c.f;
+        EXPECT_EQ(axis.fraction, c.fraction) << c.f;
+        EXPECT_EQ(LatticeFloat(c.f, axis.cell), c.corner) << c.f;
+        EXPECT_EQ(ToLattice(c.f, axis.Corner(1)), c.toNext) << c.f;
     }
-    EXPECT_TRUE(std::isnan(Fraction(kNaN, Floor(kNaN))));
+    EXPECT_TRUE(std::isnan(Cell(kNaN).fraction));
     EXPECT_TRUE(std::isnan(ToLattice(kNaN, 0)));
 }
 
