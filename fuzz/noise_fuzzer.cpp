@@ -91,10 +91,13 @@ bool FiniteSettings(const noise::Noise &n) {
            std::isfinite(n.GetFractalGain()) && std::isfinite(n.GetGradientPerturbAmp());
 }
 
-// 1 + |gain| + ... + |gain|^(octaves - 1), the weights of the fractal sums.
-double Weights(const noise::Noise &n) {
-    double sum = 1, amp = 1;
-    for (int i = 1; i < n.GetFractalOctaves(); ++i) sum += amp *= std::fabs(n.GetFractalGain());
+// |a| + |a gain| + ... + |a gain^(octaves - 1)|, the weights of the fractal sums' octaves,
+// each as the generator rounds it (a denormal first weight can round up by a third).
+double Weights(const noise::Noise &n, float first, int octaves) {
+    float amp = first;
+    double sum = 0;
+    for (int i = 0; i < std::max(1, octaves); ++i, amp *= n.GetFractalGain())
+        sum += std::fabs(amp);
     return sum;
 }
 
@@ -105,7 +108,7 @@ double FractalBound(const noise::Noise &n, double k) {
     const FractalType type = n.GetFractalType();
     if (type < FractalType::FBM || type > FractalType::RigidMulti) return 0;
     const double term = std::max(1.0, 2 * k - 1);
-    return term * Weights(n) * (type == FractalType::RigidMulti ? 1 : std::fabs(n.GetFractalBounding()));
+    return term * Weights(n, 1, n.GetFractalOctaves()) * (type == FractalType::RigidMulti ? 1 : std::fabs(n.GetFractalBounding()));
 }
 
 // The farthest the nearest (d1) and second nearest (d2) feature points can lie.
@@ -194,9 +197,9 @@ double Bound(const noise::Noise &n, int sampler) {
 void CheckPerturbed(const noise::Noise &n, int sampler, const float *before, const float *after, int dims,
                     bool fractal) {
     if (!FiniteSettings(n)) return;
-    const double amp = std::fabs(n.GetGradientPerturbAmp());
-    const double reach = 0.45 * amp * (fractal ? std::fabs(n.GetFractalBounding()) * Weights(n) : 1);
     const int octaves = fractal ? std::max(1, n.GetFractalOctaves()) : 1;
+    const float first = n.GetGradientPerturbAmp() * (fractal ? n.GetFractalBounding() : 1);
+    const double reach = 0.45 * Weights(n, first, octaves);
     if (!(reach <= 1e30)) return;  // also NaN: no amplitude times an overflowing sum
     // A NaN coordinate moves every coordinate to NaN.
     if (std::any_of(before, before + dims, [](float c) { return std::isnan(c); })) return;

@@ -31,8 +31,19 @@ inline std::int32_t Nearest(float f) { return f >= 0 ? Truncate(f + 0.5f) : Trun
 // wrapped. True for infinities, false for NaN, which then runs through the arithmetic.
 inline bool Whole(float f) { return std::fabs(f) >= 0x1p24f; }
 
-// The float of lattice point `point`, which lies within a cell of f.
-inline float LatticeFloat(float f, std::int32_t point) { return Whole(f) ? f : static_cast<float>(point); }
+// A scaled coordinate or frequency that overflowed, as the largest float: it lies in the
+// same cell, and a later factor of 0 (a lacunarity, a coordinate, a frequency) then gives
+// 0, not NaN.
+inline float Finite(float f) {
+    constexpr float kMax = std::numeric_limits<float>::max();
+    return f > kMax ? kMax : f < -kMax ? -kMax : f;
+}
+
+// The float of lattice point `point`, which lies within a cell of f; the largest float for
+// an infinity, which the position may yet be scaled by.
+inline float LatticeFloat(float f, std::int32_t point) {
+    return Whole(f) ? Finite(f) : static_cast<float>(point);
+}
 
 // From f to lattice point `point` within a cell of it.
 inline float ToLattice(float f, std::int32_t point) { return Whole(f) ? 0.0f : static_cast<float>(point) - f; }
@@ -56,13 +67,6 @@ struct Cell {
     // The corner i cells above the lowest one.
     std::int32_t Corner(int i) const { return Wrap(std::int64_t{cell} + i); }
 };
-
-// A scaled coordinate or frequency that overflowed, as the largest float: it lies in the
-// same cell, and a later factor of 0 (a lacunarity, a coordinate) then gives 0, not NaN.
-inline float Finite(float f) {
-    constexpr float kMax = std::numeric_limits<float>::max();
-    return f > kMax ? kMax : f < -kMax ? -kMax : f;
-}
 
 // The interpolation curve of a fraction; values outside the three curves interpolate linearly.
 inline float Curve(Interp interp, float t) {

@@ -163,6 +163,23 @@ TEST(Cellular, NoiseLookupSamplesTheLookupAtTheFeaturePoint) {
     }
 }
 
+TEST(Cellular, NoiseLookupAtACoordinateScaledToInfinity) {
+    // The feature point of an infinite coordinate lay at infinity, which a lookup of
+    // frequency 0 scaled to NaN.
+    Noise n(33);
+    n.SetFrequency(1e30f);
+    n.SetCellularReturnType(CellularReturnType::NoiseLookup);
+    auto lookup = std::make_unique<Noise>(6);
+    lookup->SetNoiseType(NoiseType::Value);
+    lookup->SetFrequency(0);
+    ASSERT_EQ(n.SetCellularNoiseLookup(std::move(lookup)), nullptr);
+    for (float e : {1e10f, -1e10f}) {
+        const float v2 = n.GetCellular(e, 0.5f), v3 = n.GetCellular(0.5f, 2.5f, e);
+        EXPECT_TRUE(v2 >= -1 && v2 <= 1) << e << ": " << v2;
+        EXPECT_TRUE(v3 >= -1 && v3 <= 1) << e << ": " << v3;
+    }
+}
+
 TEST(GradientPerturb, ZeroAmplitudeLeavesTheCoordinates) {
     Noise n(37);
     n.SetGradientPerturbAmp(0);

@@ -72,7 +72,7 @@ TEST(Lattice, FractionAndLatticePointsOfAWholeCoordinate) {
         {-2147483648.0f, 0.0f, -2147483648.0f, 0.0f},
         {-3e9f, 0.0f, -3e9f, 0.0f},
         {std::numeric_limits<float>::max(), 0.0f, std::numeric_limits<float>::max(), 0.0f},
-        {-kInf, 0.0f, -kInf, 0.0f},
+        {-kInf, 0.0f, -std::numeric_limits<float>::max(), 0.0f},
     };
     for (const Case &c : cases) {
         const Cell axis(c.f);
