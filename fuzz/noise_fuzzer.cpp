@@ -3,10 +3,11 @@
 // or any bit pattern.
 //
 // Besides not crashing (the build adds address and undefined-behaviour checks), every
-// sample at coordinates that are not NaN, with finite settings, lies within the range the
-// generator states for it (noise/Noise.h), computed here from the settings: the kernel's
-// bound, the octaves' amplitudes of the fractal sums, the cellular distance bounds, the
-// lookup's own range, the perturbation's reach. White noise always lies in [-1, 1).
+// sample at finite coordinates with finite settings (and every sample at infinite ones that
+// is not NaN) lies within the range the generator states for it (noise/Noise.h), computed
+// here from the settings: the kernel's bound, the octaves' amplitudes of the fractal sums,
+// the cellular distance bounds, the lookup's own range, the perturbation's reach. White
+// noise always lies in [-1, 1).
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -201,13 +202,10 @@ void CheckPerturbed(const noise::Noise &n, int sampler, const float *before, con
     const float first = n.GetGradientPerturbAmp() * (fractal ? n.GetFractalBounding() : 1);
     const double reach = 0.45 * Weights(n, first, octaves);
     if (!(reach <= 1e30)) return;  // also NaN: no amplitude times an overflowing sum
-    // A NaN coordinate moves every coordinate to NaN.
-    if (std::any_of(before, before + dims, [](float c) { return std::isnan(c); })) return;
+    // A NaN coordinate moves every coordinate to NaN, and so may an infinite one (a
+    // frequency of 0 makes it NaN).
+    if (!std::all_of(before, before + dims, [](float c) { return std::isfinite(c); })) return;
     for (int k = 0; k < dims; ++k) {
-        if (std::isinf(before[k])) {
-            if (after[k] != before[k]) fail("an infinite coordinate moved", sampler);
-            continue;
-        }
         const double far = std::fabs(double(before[k])) + reach;
         const double ulp = std::ldexp(1.0, std::ilogb(std::max(far, 1e-30)) - 23);
         if (!(std::fabs(double(after[k]) - before[k]) <= reach * (1 + 1e-5) + 1e-6 + octaves * ulp))
@@ -267,18 +265,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (int s = 0; s < samples && in.remaining_bytes() > 0; ++s) {
         const int sampler = in.ConsumeIntegralInRange<int>(0, 12);
         float c[4];
-        bool nan = false;
+        bool finite = true;
         for (float &v : c) {
             v = Number(in, -2000, 2000);
-            nan = nan || std::isnan(v);
+            finite = finite && std::isfinite(v);
         }
         const float value = Sample(n, sampler, c);
         const double bound = Bound(n, sampler);
         if (show)
             std::fprintf(stderr, "sampler %d at (%.9g, %.9g, %.9g, %.9g): %.9g within %.9g\n", sampler, c[0], c[1], c[2],
                          c[3], value, bound);
-        // Float rounding: the curves overshoot 1 by about 1e-6, the sums add their own.
-        if (!nan && bound <= 1e30 && !(std::fabs(value) <= bound * (1 + 1e-5) + 1e-6))
+        // Float rounding: the curves overshoot 1 by about 1e-6, the sums add their own. An
+        // infinite coordinate may give NaN (a frequency of 0), a NaN one always may.
+        const bool excused = !finite && !(std::fabs(value) <= HUGE_VAL);
+        if (!excused && bound <= 1e30 && !(std::fabs(value) <= bound * (1 + 1e-5) + 1e-6))
             fail("sample outside its range", sampler);
     }
     return 0;

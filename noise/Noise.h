@@ -21,8 +21,9 @@
 //   octave.
 // From 2^24 on every float is whole and nothing is left to interpolate: a coordinate there
 // stands for a corner of its cell (the cells wrap every 2^32, as the hash does), and
-// simplex noise follows its float sums wherever they round. An infinity counts as the
-// largest float. A NaN coordinate gives NaN; white noise hashes a NaN's bits like any other.
+// simplex noise follows its float sums wherever they round. An infinite coordinate lies in
+// the cell of the largest float, but a frequency of 0 makes it NaN. A NaN coordinate gives
+// NaN; white noise hashes a NaN's bits like any other.
 #include <cstdint>
 #include <memory>
 
