@@ -108,11 +108,10 @@ Sphere OnDiameter(const float3 &p, const float3 &q, const float3 &other) {
 // The support-set search keeps the sphere of at most four points and swaps in a point found
 // outside it; a swap restarts the scan. The scan normally settles after a few dozen restarts;
 // the cap only guards against rounding making two swaps undo each other forever.
-Sphere SupportSetSearch(const float3 *pts, int numPoints, int &restarts) {
+Sphere SupportSetSearch(const float3 *pts, int numPoints, float margin, int &restarts) {
     int sp[4] = {0, 1, 2, 3};
     bool expendable[4] = {true, true, true, true};
     Sphere s = Sphere::OptimalEnclosingSphere(pts[0], pts[1], pts[2], pts[3]);
-    const float margin = MarginScale(pts, numPoints);
     const float slackSq = 1e-4f * (margin * margin);
     float rSq = s.r * s.r + slackSq;
     const int64_t maxRestarts = int64_t{64} * numPoints;
@@ -337,11 +336,11 @@ Sphere detail::OptimalEnclosingSphere(const float3 *pts, int numPoints, int &res
         case 4: return Sphere::OptimalEnclosingSphere(pts[0], pts[1], pts[2], pts[3]);
         default: break;
     }
-    Sphere s = SupportSetSearch(pts, numPoints, restarts);
+    const float margin = MarginScale(pts, numPoints);
+    Sphere s = SupportSetSearch(pts, numPoints, margin, restarts);
     // A swap that the search declines (no redundant point, or the cap) leaves the point it
     // found outside, and points scanned before a swap are not looked at again: grow over any
     // such point so that the result always encloses the whole set.
-    const float margin = MarginScale(pts, numPoints);
     for (int i = 0; i < numPoints; ++i)
         if (!s.Contains(pts[i])) Grow(s, pts[i], kEncloseEpsilon, 1e-4f * margin);
     return s;
