@@ -56,8 +56,8 @@ static VALUE simplify_polytree(VALUE tree, VALUE tol) {
     const double tol_sq = engine::tolerance_squared(read_double(tol, Where("tol")));
     const Where at("tree");
     TreeBuilder builder;
-    walk_tree(tree, at, [&](VALUE entry, long depth) {
-        builder.add(depth, simplify_path(rb_ary_entry(entry, 0), tol_sq, at), rb_ary_entry(entry, 1));
+    walk_tree(tree, at, [&](VALUE entry, long depth, const Where &entry_at) {
+        builder.add(depth, simplify_path(rb_ary_entry(entry, 0), tol_sq, Where(entry_at, 0L)), rb_ary_entry(entry, 1));
     });
     return builder.tree();
 }

@@ -52,7 +52,7 @@ static VALUE points_seeds(VALUE rows, VALUE seed) {
     }, [&](int i) {
         const RecordReader r(rows, i, at);
         const int point_seed = engine::point_seed(s, r.position());
-        array_store(r.row(), kSeed, INT2FIX(point_seed), Where(Where(at, i), kSeed));
+        array_store(r.row(), kSeed, INT2FIX(point_seed), Where(at, i));
     });
     return rows;
 }
