@@ -6,7 +6,6 @@
 #include <climits>
 #include <deque>
 
-#include "engine/error.h"
 #include "engine/paint_areas.h"
 #include "guard.h"
 
@@ -19,20 +18,6 @@ std::string Where::text() const {
     for (auto w = chain.rbegin() + 1; w != chain.rend(); ++w)
         out += (*w)->key_ ? "[\"" + std::string((*w)->key_) + "\"]" : "[" + std::to_string((*w)->index_) + "]";
     return out;
-}
-
-// Runs f, naming `at` as the place of a Ruby exception or an engine error that leaves it
-// unnamed.
-template <class F>
-static auto at_place(const Where &at, F &&f) -> decltype(f()) {
-    try {
-        return f();
-    } catch (RubyJump &jump) {
-        if (jump.where.empty()) jump.where = at.text();
-        throw;
-    } catch (const engine::Error &error) {
-        throw engine::Error(error.kind(), at.text() + ": " + error.what());
-    }
 }
 
 void raise_not_of_type(VALUE v, ruby_value_type type, const Where &at) {

@@ -22,6 +22,7 @@
 #include "clipping/Path.h"
 #include "clipping/PolyTree.h"
 #include "collector_hold.h"
+#include "engine/error.h"
 #include "engine/pace.h"
 #include "engine/records.h"
 #include "guard.h"
@@ -67,6 +68,20 @@ private:
     const char *key_;
     long index_;
 };
+
+// Runs f, naming `at` as the place of a Ruby exception or an engine error that leaves it
+// unnamed.
+template <class F>
+auto at_place(const Where &at, F &&f) -> decltype(f()) {
+    try {
+        return f();
+    } catch (RubyJump &jump) {
+        if (jump.where.empty()) jump.where = at.text();
+        throw;
+    } catch (const engine::Error &error) {
+        throw engine::Error(error.kind(), at.text() + ": " + error.what());
+    }
+}
 
 // Arrays and Hashes. The checks are inline: a step checks every record and point it reads.
 void raise_not_of_type(VALUE v, ruby_value_type type, const Where &at);  // TypeError in the interpreter's words
