@@ -118,12 +118,13 @@ class InterruptsTest < Minitest::Test
   end
 
   # A small total over many definitions and records asks for a bag of hundreds of millions
-  # of entries. Thread#raise, made once the step has run a while, stops it within a few
-  # milliseconds of CPU (within 30 here, for a loaded machine), and no record is written:
-  # records are written only after the whole deal.
+  # of entries. Thread#raise, made once the step has run a while, stops it within about 10 ms
+  # of CPU (0.5 to 1 ms measured, sanitizers included, 7 ms once in 30 runs on a loaded
+  # machine: 20 ms allowed), and no record is written: records are written only after the
+  # whole deal.
   def test_thread_raise_stops_the_dealing_of_a_huge_bag_before_any_record_is_written
     skip "timing runs are left to the plain and compact runs" if VandrelTest::GC_MODE == "stress"
-    defs = Array.new(100) { [nil, 1, 100, "center", [0, 0, 0], [1, 1, 1]] }
+    defs = Array.new(1000) { [nil, 1, 100, "center", [0, 0, 0], [1, 1, 1]] }
     row = record(0, 0, 0).tap { |r| r[4] = r[5] = nil }
     settings = ->(n) { { "points" => Array.new(n, row), "defs" => defs, "probability_total" => 0.001, "clusters" => false,
                          "clusters_perturb" => false, "clusters_size" => 10, "clusters_blur" => 0, "clusters_noise" => 0, "seed" => 3 } }
@@ -142,7 +143,7 @@ class InterruptsTest < Minitest::Test
     assert_raises(Interrupt) { V.cpp_points_defs(args) }
     stopped_after = Process.clock_gettime(Process::CLOCK_PROCESS_CPUTIME_ID) - raised_at
     raiser.join
-    assert_operator stopped_after, :<, 0.03, "stopped #{(stopped_after * 1000).round(1)} ms of CPU after the raise"
+    assert_operator stopped_after, :<, 0.02, "stopped #{(stopped_after * 1000).round(1)} ms of CPU after the raise"
     assert_nil row[4], "no definition written"
     assert_nil row[5], "no distance written"
   end
