@@ -100,8 +100,8 @@ class SeedsTest < Minitest::Test
       [[60, 40], 201, "201 deals definitions to only 499 of 1000 records, fewer than half (the weights sum to 100)"],
       [[0, 0], 1, "1 deals definitions to only 0 of 1000 records, fewer than half (the weights sum to 0)"],
       # Every definition once per record: a bag past the shuffle's 32-bit positions.
-      [[1] * 2200, 1e-6, "1e-06 asks for a bag of 2200000000 definitions, more than 2147483647 (the weights sum to 2200)",
-       1_000_000],
+      [[1] * 22_000, 1e-6, "1e-06 asks for a bag of 2200000000 definitions, more than 2147483647 (the weights sum to 22000)",
+       100_000],
     ].each do |weights, total, reason, count = 1000|
       rows = Array.new(count) { |i| record([i, 0, 0]) }
       before = Marshal.dump(rows)
