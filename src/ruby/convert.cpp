@@ -48,10 +48,20 @@ VALUE hash_value(VALUE hash, const char *key, const Where &at) {
 }
 
 // A long Array's sub-array shares its entries until one of the two is changed, which then
-// copies them: no copy at all when neither is.
+// copies them: no copy at all when neither is. Hidden, so that no script finds it.
 VALUE snapshot(VALUE ary, const Where &at) {
     check_array(ary, at);
-    return protect([&] { return rb_ary_subseq(ary, 0, RARRAY_LEN(ary)); });
+    return protect([&] { return rb_obj_hide(rb_ary_subseq(ary, 0, RARRAY_LEN(ary))); });
+}
+
+VALUE hidden_array(long capacity) {
+    return protect([&] { return rb_obj_hide(rb_ary_new_capa(capacity)); });
+}
+
+VALUE row_of(VALUE list, long i) {
+    const VALUE row = entry_of(list, i);
+    if (!RB_TYPE_P(row, T_ARRAY)) rb_raise(rb_eIndexError, "record %ld is no longer in the step's rows", i);
+    return row;
 }
 
 bool plain_double(VALUE v, double &d) {
@@ -271,7 +281,7 @@ VALUE paths_value(const clip::Paths &paths, bool rotate, const math::Quat &q) {
     return rings;
 }
 
-TreeBuilder::TreeBuilder() : levels_(new_array()) { array_push(levels_, new_array()); }
+TreeBuilder::TreeBuilder() : levels_(hidden_array()) { array_push(levels_, new_array()); }
 
 void TreeBuilder::add(long depth, VALUE ring, VALUE is_hole) {
     protect([&] {
@@ -292,7 +302,8 @@ void walk_tree(VALUE tree, const Where &at,
         long length;
     };
     std::vector<Level> levels;
-    VALUE lists = new_array();  // lists[d]: the entry list walked at depth d
+    long entries = 0;
+    VALUE lists = hidden_array();  // lists[d]: the entry list walked at depth d
     // The places of the entry visited at each depth and of its children list; a deque keeps
     // the places that later ones lead from where they are.
     std::deque<Where> entry_places, children_places;
@@ -327,6 +338,9 @@ void walk_tree(VALUE tree, const Where &at,
         const Where &entry_at = entry_places.emplace_back(list_place(depth), index);
         const Where &children_at = children_places.emplace_back(entry_at, 2L);
         const VALUE entry = array_entry(rb_ary_entry(lists, static_cast<long>(depth)), index, list_place(depth));
+        if (++entries > kMaxTreeEntries)
+            throw RubyError(rb_eArgError, "%s: outline tree expands to more than %ld entries", entry_at.text().c_str(),
+                            kMaxTreeEntries);
         check_array(entry, entry_at);
         visit(entry, static_cast<long>(depth), entry_at);
         enter(rb_ary_entry(entry, 2), children_at);
@@ -403,11 +417,11 @@ VALUE point_value(const math::float3 &v) {
 
 VALUE kept_copies(VALUE list, const std::vector<engine::Kept> &kept, RecordSlot slot, engine::Pace &pace) {
     const long n = static_cast<long>(kept.size());
-    const auto row = [&](long k) { return RARRAY_AREF(list, kept[k].index); };
+    const auto row = [&](long k) { return entry_of(list, kept[k].index); };
     return build_array(kept.size(), pace, [&](size_t i) {
         Prefetch::ahead<Depth::storage>(static_cast<long>(i), n, row);
         const engine::Kept &k = kept[i];
-        const VALUE copy = rb_ary_dup(rb_ary_entry(list, k.index));
+        const VALUE copy = rb_ary_dup(row_of(list, k.index));
         if (k.changed) rb_ary_store(copy, slot, DBL2NUM(k.value));
         return copy;
     });
