@@ -163,6 +163,12 @@ int RecordReader::definition_of(int count) const {
     return d;
 }
 
+int RecordReader::definition_or_none(int count) const {
+    const int d = definition();
+    if (d != -1) check_definition(d, count, Where(at_, kDefinition));
+    return d;
+}
+
 math::float3 RecordReader::plan_axis_scale() const {
     const Where at(at_, kAxisScale);
     const VALUE axis_scale = slot(kAxisScale);

@@ -138,6 +138,8 @@ public:
     int definition() const { return read_int(slot(kDefinition), Where(at_, kDefinition)); }
     // The definition index, which must select one of count definitions (IndexError).
     int definition_of(int count) const;
+    // The same, where -1 (no definition) is allowed too.
+    int definition_or_none(int count) const;
     float distance() const { return read_float(slot(kDistance), Where(at_, kDistance)); }
     math::float3 axis_scale() const { return read_point(slot(kAxisScale), Where(at_, kAxisScale)); }
     // The first two factors only: [x, y, ...].
