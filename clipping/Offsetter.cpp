@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "clipping/Engine.h"
-#include "clipping/IntMath.h"
 #include "clipping/Path.h"
+#include "clipping/internal/IntMath.h"
 
 namespace clip {
 
