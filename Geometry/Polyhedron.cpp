@@ -539,6 +539,9 @@ void Polyhedron::RemoveRedundantVertices() {
     MATH_ASSUME(FaceIndicesValid(), "FaceIndicesValid()", "Geometry/Polyhedron", 1677);
 }
 
+// The extreme points along a few directions go first, as they hold most of the others. The
+// start is sought among all of the points: a set whose extreme points span no solid may still
+// hold four points that do.
 Polyhedron Polyhedron::ConvexHull(const float3 *pointArray, int numPoints) {
     if (!pointArray || numPoints < 4) return OneFaceOfAll(pointArray, numPoints);
     std::set<int> extremes;
@@ -549,7 +552,6 @@ Polyhedron Polyhedron::ConvexHull(const float3 *pointArray, int numPoints) {
         extremes.insert(smallest);
         extremes.insert(largest);
     }
-    if (extremes.size() <= 3) return OneFaceOfAll(pointArray, numPoints);
 
     // The extreme points first, ascending, then the rest in array order.
     std::vector<int> order(extremes.begin(), extremes.end());

@@ -356,6 +356,16 @@ TEST(ConvexHullTest, BoxCornersInCornerOrder) {
     EXPECT_NEAR(hull.SurfaceArea(), 52.f, 1e-4f);
 }
 
+// No direction of the start's search picks (-1, 1, -1): the four points still span a solid.
+TEST(ConvexHullTest, ATetrahedronWhoseFourthPointNoSearchDirectionPicks) {
+    const float3 points[4] = {{6, -1, -5}, {1, -8, -5}, {-1, 7, 3}, {-1, 1, -1}};
+    const Polyhedron hull = Polyhedron::ConvexHull(points, 4);
+    EXPECT_EQ(hull.v.size(), 4u);
+    EXPECT_EQ(hull.f.size(), 4u);
+    ExpectClosedConvexSolid(hull);
+    EXPECT_NEAR(hull.Volume(), 116.f / 6.f, 1e-4f);
+}
+
 TEST(ConvexHullTest, CoplanarAndCollinearPointsGiveOneFaceOfAll) {
     std::vector<float3> flat, line;
     for (int i = 0; i < 5; ++i)
