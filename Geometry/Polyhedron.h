@@ -90,11 +90,13 @@ public:
     bool ContainsFace(const Face &face) const;  // some face equal up to rotation
 
     // Adds a point to a convex polyhedron with outward normals: the faces that see it give way
-    // to a fan from their horizon. A point that no face sees changes nothing.
+    // to a fan from their horizon. A point that the polyhedron holds, within the tolerance of
+    // HullFaces for the extent of its vertices and the point, changes nothing.
     void MergeConvex(const float3 &point);
     void RemoveRedundantVertices();  // drops the vertices no face uses, keeping their order
-    // Fewer than four points, or points that span no solid, give one face of all the points:
-    // not a closed polyhedron.
+    // Closed and convex; its vertices are extreme points of the set, and it holds every point
+    // within the tolerance of HullFaces. Fewer than four points, or points that span no solid
+    // thicker than that tolerance, give one face of all the points: not a closed polyhedron.
     static Polyhedron ConvexHull(const float3 *pointArray, int numPoints);
     static Polyhedron Tetrahedron(const float3 &centerPos, float scale, bool ccwIsFrontFacing);
     static Polyhedron Octahedron(const float3 &centerPos, float scale, bool ccwIsFrontFacing);
