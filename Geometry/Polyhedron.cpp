@@ -402,7 +402,8 @@ int CmpFaces(const Polyhedron::Face &a, const Polyhedron::Face &b) {
     return 0;
 }
 
-void Swap(Polyhedron::Face &a, Polyhedron::Face &b) {
+template <>
+void Swap<Polyhedron::Face>(Polyhedron::Face &a, Polyhedron::Face &b) {
     const Polyhedron::Face copy = a;
     a = b;
     b = copy;

@@ -162,7 +162,11 @@ public:
 int IntTriCmp(int a, int b);
 // Larger faces first; equal sizes by their first differing index.
 int CmpFaces(const Polyhedron::Face &a, const Polyhedron::Face &b);
-void Swap(Polyhedron::Face &a, Polyhedron::Face &b);
+// Exchanges two values by copying; only the face record has it.
+template <typename T>
+void Swap(T &a, T &b);
+template <>
+void Swap<Polyhedron::Face>(Polyhedron::Face &a, Polyhedron::Face &b);
 
 Polyhedron operator*(const float3x3 &m, const Polyhedron &polyhedron);
 Polyhedron operator*(const float3x4 &m, const Polyhedron &polyhedron);

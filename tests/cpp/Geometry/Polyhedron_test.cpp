@@ -265,6 +265,9 @@ TEST(PolyhedronTest, CanonicalFaceArray) {
     math::Swap(a, b);
     EXPECT_EQ(a.v, (Indices{2, 3}));
     EXPECT_EQ(b.v, (Indices{1}));
+    math::Swap<math::Polyhedron::Face>(a, b);
+    EXPECT_EQ(a.v, (Indices{1}));
+    EXPECT_EQ(b.v, (Indices{2, 3}));
 }
 
 TEST(PolyhedronTest, ContainsFaceUpToRotation) {
