@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 
+#include "Geometry/PointTree.h"
 #include "Geometry/PolyhedronEdges.h"
 
 namespace math {
@@ -315,9 +316,9 @@ void HullFaces::Replace(const float3 &point, const std::vector<Edge> &horizon) {
 }
 
 bool HullFaces::IsConvex() const {
+    const PointTree vertices(p_.v);
     for (const HullPlane &plane : planes_)
-        for (const float3 &vertex : p_.v)
-            if (plane.SignedDistance(vertex) > tolerance_) return false;
+        if (vertices.AnyAbove(plane, tolerance_)) return false;
     return true;
 }
 
