@@ -6,9 +6,11 @@
 #include <limits>
 
 #include "Geometry/AABB.h"
+#include "Geometry/ContainmentTolerances.h"
 #include "Geometry/OBB.h"
 #include "Geometry/Polyhedron.h"
 #include "Geometry/PolyhedronEdges.h"
+#include "Geometry/PolyhedronFaceTest.h"
 #include "Geometry/Ray.h"
 #include "Geometry/Sphere.h"
 #include "Math/float2.h"
@@ -19,9 +21,8 @@ namespace {
 
 const float kInf = std::numeric_limits<float>::infinity();
 
-// A ray whose every hit lies farther than this from the boundary of the face it hits crosses
-// each face cleanly, so its crossing count is the answer.
-const float kTrustedClearance = 0.01f;
+// The unit-scale band of FaceContainmentDistance2D.
+const float kAxisBand = 1e-4f;
 
 struct RayCast {
     int crossings;
@@ -43,9 +44,9 @@ float2 FacePoint(const float3 &vertex, const float3 &origin, const float3 &u, co
     return float2(d.Dot(u), d.Dot(w));
 }
 
-// A vertex within 1e-4 of the first axis counts as below it.
-float2 OffTheAxis(float2 q) {
-    if (std::fabs(q.y) < 1e-4f) q.y = -1e-4f;
+// A vertex within the band around the first axis counts as below it.
+float2 OffTheAxis(float2 q, float band) {
+    if (std::fabs(q.y) < band) q.y = -band;
     return q;
 }
 
@@ -56,52 +57,6 @@ float DistanceToOrigin(const float2 &a, const float2 &b) {
     return (a + ab * t).Length();
 }
 
-struct FaceTest {
-    float distance;   // FaceContainmentDistance2D
-    float clearance;  // the true distance of the point to the face's edges
-};
-
-// One pass over the face gives both its containment distance and the point's clearance from
-// its edges; clearance is infinite where the distance is minus infinity.
-FaceTest TestFace(const Polyhedron &p, int faceIndex, const float3 &worldPt, float polygonThickness) {
-    const FaceTest none{-kInf, kInf};
-    if (faceIndex < 0 || static_cast<size_t>(faceIndex) >= p.f.size()) return none;
-    const std::vector<int> &i = p.f[faceIndex].v;
-    if (i.size() < 3) return none;
-    const Plane plane = p.FacePlane(faceIndex);
-    if (plane.Distance(worldPt) > polygonThickness) return none;
-
-    float3 u = p.Vertex(i[1]) - p.Vertex(i[0]);
-    u.Normalize();
-    const float3 w = plane.normal.Cross(u).Normalized();
-    float2 prevExact = FacePoint(p.Vertex(i.back()), worldPt, u, w);
-    float2 prev = OffTheAxis(prevExact);
-    float nearest = kInf;
-    float clearance = kInf;
-    int crossings = 0;
-    for (int index : i) {
-        const float2 curExact = FacePoint(p.Vertex(index), worldPt, u, w);
-        const float2 cur = OffTheAxis(curExact);
-        clearance = std::min(clearance, DistanceToOrigin(prevExact, curExact));
-        if (prev.y * cur.y < 0.f) {
-            if (std::min(prev.x, cur.x) > 0.f) {
-                nearest = std::min(nearest, std::min(prev.x, cur.x));
-                ++crossings;
-            } else if (std::max(prev.x, cur.x) > 0.f && cur.y - prev.y != 0.f) {
-                const float t = -prev.y / (cur.y - prev.y);
-                if (t >= 0.f && t <= 1.f) {
-                    const float x = (cur.x - prev.x) * t + prev.x;
-                    nearest = std::min(nearest, std::fabs(x));
-                    if (x >= 0.f) ++crossings;
-                }
-            }
-        }
-        prev = cur;
-        prevExact = curExact;
-    }
-    return {crossings % 2 == 1 ? nearest : -nearest, clearance};
-}
-
 // Counts the faces that the ray from point along dir passes through. The face test alone
 // measures its clearance along one axis of the face, so a ray through an edge that two faces
 // share can pass as clear of both and count twice or not at all; the true distance to the
@@ -109,7 +64,8 @@ FaceTest TestFace(const Polyhedron &p, int faceIndex, const float3 &worldPt, flo
 // gives up once the ray comes nearer than giveUpBelow: such a ray can no longer be chosen.
 // Counts and nearness do not depend on the order of the faces, so the cast starts at the face
 // that made the previous one give up (startFace), which most often stops the next one soon.
-RayCast CastRay(const Polyhedron &p, const float3 &point, const float3 &dir, float giveUpBelow, size_t &startFace) {
+RayCast CastRay(const Polyhedron &p, const float3 &point, const float3 &dir, const ContainmentTolerances &tolerances,
+                float giveUpBelow, size_t &startFace) {
     RayCast cast{0, kInf};
     const Ray ray(float3::zero, dir);
     const size_t numFaces = p.f.size();
@@ -121,7 +77,8 @@ RayCast CastRay(const Polyhedron &p, const float3 &point, const float3 &dir, flo
         float t;
         if (!plane.Intersects(ray, &t)) continue;
         const float3 hit = ray.GetPoint(t) + point;
-        const FaceTest test = TestFace(p, static_cast<int>(j), hit, 0.001f);
+        const PolyhedronFaceTest test =
+            TestPolyhedronFace(p, static_cast<int>(j), hit, tolerances.planeThickness, tolerances.axisBand);
         if (test.distance >= 0.f) ++cast.crossings;
         cast.nearest = std::min(cast.nearest, std::fabs(test.distance));
         cast.nearest = std::min(cast.nearest, test.clearance);
@@ -149,8 +106,48 @@ bool ContainsEveryVertex(const Container &container, const Polyhedron &p) {
 
 }  // namespace
 
+PolyhedronFaceTest TestPolyhedronFace(const Polyhedron &p, int faceIndex, const float3 &worldPt, float polygonThickness,
+                                      float axisBand) {
+    const PolyhedronFaceTest none{-kInf, kInf};
+    if (faceIndex < 0 || static_cast<size_t>(faceIndex) >= p.f.size()) return none;
+    const std::vector<int> &i = p.f[faceIndex].v;
+    if (i.size() < 3) return none;
+    const Plane plane = p.FacePlane(faceIndex);
+    if (plane.Distance(worldPt) > polygonThickness) return none;
+
+    float3 u = p.Vertex(i[1]) - p.Vertex(i[0]);
+    u.Normalize();
+    const float3 w = plane.normal.Cross(u).Normalized();
+    float2 prevExact = FacePoint(p.Vertex(i.back()), worldPt, u, w);
+    float2 prev = OffTheAxis(prevExact, axisBand);
+    float nearest = kInf;
+    float clearance = kInf;
+    int crossings = 0;
+    for (int index : i) {
+        const float2 curExact = FacePoint(p.Vertex(index), worldPt, u, w);
+        const float2 cur = OffTheAxis(curExact, axisBand);
+        clearance = std::min(clearance, DistanceToOrigin(prevExact, curExact));
+        if (prev.y * cur.y < 0.f) {
+            if (std::min(prev.x, cur.x) > 0.f) {
+                nearest = std::min(nearest, std::min(prev.x, cur.x));
+                ++crossings;
+            } else if (std::max(prev.x, cur.x) > 0.f && cur.y - prev.y != 0.f) {
+                const float t = -prev.y / (cur.y - prev.y);
+                if (t >= 0.f && t <= 1.f) {
+                    const float x = (cur.x - prev.x) * t + prev.x;
+                    nearest = std::min(nearest, std::fabs(x));
+                    if (x >= 0.f) ++crossings;
+                }
+            }
+        }
+        prev = cur;
+        prevExact = curExact;
+    }
+    return {crossings % 2 == 1 ? nearest : -nearest, clearance};
+}
+
 float Polyhedron::FaceContainmentDistance2D(int faceIndex, const float3 &worldPt, float polygonThickness) const {
-    return TestFace(*this, faceIndex, worldPt, polygonThickness).distance;
+    return TestPolyhedronFace(*this, faceIndex, worldPt, polygonThickness, kAxisBand).distance;
 }
 
 bool Polyhedron::FaceContains(int faceIndex, const float3 &worldPt, float polygonThickness) const {
@@ -167,6 +164,7 @@ bool Polyhedron::Contains(const float3 &point) const {
         case 3: return Triangle(v[0], v[1], v[2]).Contains(point, 1e-5f);
         default: break;
     }
+    const ContainmentTolerances tolerances = ContainmentTolerances::For(MinimalEnclosingAABB(), MaxAbsCoordinate(point));
     int best = 0;
     float bestDistance = 0.f;
     size_t startFace = 0;
@@ -175,8 +173,8 @@ bool Polyhedron::Contains(const float3 &point) const {
         const float3 centre = (v[target.v[0]] + v[target.v[1]] + v[target.v[2]]) * 0.33333334f;
         float3 dir = centre - point;
         if (dir.Normalize() <= 0.f) continue;
-        const RayCast cast = CastRay(*this, point, dir, bestDistance, startFace);
-        if (cast.nearest > kTrustedClearance) return cast.crossings % 2 == 1;
+        const RayCast cast = CastRay(*this, point, dir, tolerances, bestDistance, startFace);
+        if (cast.nearest > tolerances.trustedClearance) return cast.crossings % 2 == 1;
         if (cast.nearest >= bestDistance) {
             bestDistance = cast.nearest;
             best = cast.crossings;
@@ -212,11 +210,13 @@ bool Polyhedron::ContainsConvex(const float3 &point, float epsilon) const {
 }
 
 bool Polyhedron::ContainsConvex(const LineSegment &lineSegment) const {
-    return ContainsConvex(lineSegment.a, 1e-4f) && ContainsConvex(lineSegment.b, 1e-4f);
+    const float margin = ContainmentTolerances::For(MinimalEnclosingAABB(), 0.f).convexMargin;
+    return ContainsConvex(lineSegment.a, margin) && ContainsConvex(lineSegment.b, margin);
 }
 
 bool Polyhedron::ContainsConvex(const Triangle &triangle) const {
-    return ContainsConvex(triangle.a, 1e-4f) && ContainsConvex(triangle.b, 1e-4f) && ContainsConvex(triangle.c, 1e-4f);
+    const float margin = ContainmentTolerances::For(MinimalEnclosingAABB(), 0.f).convexMargin;
+    return ContainsConvex(triangle.a, margin) && ContainsConvex(triangle.b, margin) && ContainsConvex(triangle.c, margin);
 }
 
 // ---- Containment of a polyhedron in the other shapes, and their growth around one ----

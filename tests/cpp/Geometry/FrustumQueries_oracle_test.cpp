@@ -257,9 +257,9 @@ frustum_oracle::Kernel::Triangle_3 T(const math::Triangle &t) { return {P(t.a), 
 struct MeetCase {
     const char *shape;
     Meeting (*run)(Scene &);
-    // Answered through the polyhedron form, whose face tests take absolute thicknesses (1e-3
-    // and below) that float rounding exceeds at the largest scale.
-    bool viaPolyhedron = false;
+    // Answered by the face polygons' own line tests, whose absolute thickness (about 3e-3)
+    // float rounding exceeds at the largest scale.
+    bool viaFacePolygons = false;
 };
 
 const MeetCase kMeetCases[] = {
@@ -325,8 +325,7 @@ const MeetCase kMeetCases[] = {
          const std::vector<Tetrahedron> solid = Hexahedron::Of(box).Tetrahedra();
          return Meeting{s.f.Intersects(p), p.Intersects(s.f), frustum_oracle::SolidsMeet(s.grownSolid, solid),
                         frustum_oracle::SolidsMeet(s.shrunkSolid, solid)};
-     },
-     true},
+     }},
     {"sphere", [](Scene &s) {
          const math::Sphere ball(s.draw.Point(), s.draw.Size(0.005f, 0.3f));
          const double r2 = double(ball.r) * ball.r;
@@ -352,7 +351,7 @@ TEST(FrustumQueriesOracleTest, IntersectionVerdictsAgreeWithExactPredicates) {
         for (const frustum_fixtures::Kind &k : frustum_fixtures::kKinds)
             for (int i = 0; i < 6; ++i) {
                 const float scale = i % 3 == 0 ? 1.f : (i % 3 == 1 ? 30.f : 1000.f);
-                if (c.viaPolyhedron && scale > 30.f) continue;
+                if (c.viaFacePolygons && scale > 30.f) continue;
                 const Frustum f = math::float3x3::identity * scale * frustum_fixtures::RandomFrustum(rng, k);
                 const Hexahedron h = Hexahedron::Of(f);
                 Draw draw(rng, f);
@@ -376,12 +375,13 @@ TEST(FrustumQueriesOracleTest, IntersectionVerdictsAgreeWithExactPredicates) {
 
 // The distance to the solid, and a closest point that lies in it at that distance; the
 // perspective frustum answers through its polyhedron, whose containment test has a tolerance
-// of its own.
+// of its own. Also a thousand times larger, where float rounding exceeds any fixed thickness.
 TEST(FrustumQueriesOracleTest, ClosestPointsAgreeWithCgalDistances) {
     std::mt19937 rng(636);
     for (const frustum_fixtures::Kind &k : frustum_fixtures::kKinds)
-        for (int i = 0; i < 8; ++i) {
-            const Frustum f = frustum_fixtures::RandomFrustum(rng, k);
+        for (int i = 0; i < 16; ++i) {
+            const float scale = i % 2 == 0 ? 1.f : 1000.f;
+            const Frustum f = math::float3x3::identity * scale * frustum_fixtures::RandomFrustum(rng, k);
             const Hexahedron h = Hexahedron::Of(f);
             Draw draw(rng, f);
             for (int trial = 0; trial < 60; ++trial) {
