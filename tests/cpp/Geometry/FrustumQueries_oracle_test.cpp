@@ -208,6 +208,38 @@ TEST(FrustumQueriesOracleTest, ContainmentAgreesWithThePlaneTest) {
     }
 }
 
+// Perspective frusta whose near plane is 1e-1 to 1e-4 of their far distance, where device depth
+// crowds toward 1 beyond the far plane: points along the view axis from far behind the eye to
+// far beyond the far plane, and around the frustum, against the six planes with a margin of
+// 0.002 of the distance from the eye to a far corner.
+TEST(FrustumQueriesOracleTest, PerspectiveContainmentAgreesWithThePlanesFromBehindTheEyeToBeyondFar) {
+    std::mt19937 rng(5110);
+    int counts[3] = {0, 0, 0};
+    for (const frustum_fixtures::Kind &k : frustum_fixtures::kKinds) {
+        if (k.type != math::PerspectiveFrustum) continue;
+        for (int i = 0; i < 40; ++i) {
+            Frustum f = frustum_fixtures::RandomFrustum(rng, k);
+            std::uniform_real_distribution<float> u(0.f, 1.f);
+            const float ratio = std::pow(10.f, -1.f - 3.f * u(rng));
+            f.SetViewPlaneDistances(f.farDistance * ratio, f.farDistance);
+            const Hexahedron h = Hexahedron::Of(f);
+            const double margin = 0.002 * f.CornerPoint(7).Distance(f.pos);
+            Draw draw(rng, f);
+            for (int trial = 0; trial < 200; ++trial) {
+                const float depth = f.farDistance * (trial % 2 == 0 ? draw.Uniform(-3.f, 3.f) : std::pow(10.f, draw.Uniform(-4.f, 4.f)));
+                const float3 p = trial % 3 == 0 ? draw.Point() : f.pos + f.front * depth + f.up * (depth * draw.Uniform(-0.3f, 0.3f));
+                const double s = h.MaxSignedDistance(D3(p));
+                const Side side = s > margin ? Side::kOutside : (s < -margin ? Side::kInside : Side::kUnclear);
+                ++counts[static_cast<int>(side)];
+                if (side == Side::kUnclear) continue;
+                ASSERT_EQ(f.Contains(p), side == Side::kInside) << p.ToString() << " in " << f.ToString();
+            }
+        }
+    }
+    EXPECT_GT(counts[0], 1000);
+    EXPECT_GT(counts[1], 3000);
+}
+
 // ---- Intersection ----
 
 double SquaredDistance(const Hexahedron &h, const D3 &p) {
