@@ -310,11 +310,11 @@ TEST(PolyhedronIntersectsOracle, BoxesAndOrientedBoxes) {
     }
 }
 
-// Two closed convex solids: the centroid steps are exact for them.
-TEST(PolyhedronIntersectsOracle, ConvexPolyhedra) {
+// Every solid against icosahedra: a shared centroid counts only where both contain it, which
+// the non-convex solids, whose vertex mean may lie outside them, put to the test.
+TEST(PolyhedronIntersectsOracle, Polyhedra) {
     unsigned seed = 90;
     for (const Solid &solid : test_meshes::TestSolids()) {
-        if (!solid.convex) continue;
         Draw draw(seed++, solid.p);
         Tally tally;
         for (int i = 0; i < 60; ++i) {
@@ -364,6 +364,28 @@ TEST(PolyhedronIntersectsOracle, TrianglesAndPolygons) {
         }
         ExpectAllRight("triangles", solid, tris, 150);
         ExpectAllRight("polygons", solid, quads, 150);
+    }
+}
+
+// A box in a torus's hole holds the torus's vertex mean but meets no part of it.
+TEST(PolyhedronIntersects, TorusAndBoxesInAndAroundItsHole) {
+    const Polyhedron torus = test_meshes::Torus(16, 8, 1.f, 0.4f);
+    struct Case {
+        const char *what;
+        math::AABB box;
+        bool meets;
+    };
+    const Case cases[] = {
+        {"in the hole", math::AABB(float3(-0.3f, -0.3f, -0.3f), float3(0.3f, 0.3f, 0.3f)), false},
+        {"above the hole", math::AABB(float3(-0.3f, -0.3f, 0.6f), float3(0.3f, 0.3f, 1.f)), false},
+        {"inside the tube", math::AABB(float3(0.9f, -0.1f, -0.1f), float3(1.1f, 0.1f, 0.1f)), true},
+        {"across the tube", math::AABB(float3(0.5f, -0.1f, -0.1f), float3(1.1f, 0.1f, 0.1f)), true},
+        {"around everything", math::AABB(float3(-2, -2, -1), float3(2, 2, 1)), true},
+    };
+    for (const Case &c : cases) {
+        const Polyhedron box = c.box.ToPolyhedron();
+        EXPECT_EQ(torus.Intersects(box), c.meets) << c.what;
+        EXPECT_EQ(box.Intersects(torus), c.meets) << c.what;
     }
 }
 
