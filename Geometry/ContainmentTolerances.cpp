@@ -15,7 +15,7 @@ ContainmentTolerances ContainmentTolerances::For(const AABB &bounds, float query
         std::max({MaxAbsCoordinate(bounds.minCorner), MaxAbsCoordinate(bounds.maxCorner), queryMagnitude});
     const float roundingScale = magnitude * 0.01f;
     const float lengthScale = std::isfinite(roundingScale) && roundingScale > sizeScale ? roundingScale : sizeScale;
-    return {0.001f * lengthScale, 0.01f * lengthScale, 1e-4f * sizeScale, 1e-4f * sizeScale};
+    return {0.001f * lengthScale, 0.01f * lengthScale, 1e-4f * sizeScale, 1e-4f * sizeScale, magnitude};
 }
 
 }  // namespace math

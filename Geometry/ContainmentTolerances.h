@@ -15,6 +15,7 @@ struct ContainmentTolerances {
     float trustedClearance;  // a ray that keeps this clear of every face boundary decides alone
     float axisBand;          // a face vertex this near the face test's axis counts as below it
     float convexMargin;      // how far above every face plane a point still lies in a convex solid
+    float magnitude;         // the largest coordinate of the solid and the queries
 
     // For a solid with these bounds and queries whose coordinates reach queryMagnitude.
     static ContainmentTolerances For(const AABB &bounds, float queryMagnitude);
