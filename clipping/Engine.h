@@ -1,40 +1,27 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <queue>
 #include <vector>
 
+#include "clipping/CancelCheck.h"
 #include "clipping/EngineBase.h"
-#include "clipping/OutRec.h"
+#include "clipping/Enums.h"
+#include "clipping/IntPoint.h"
 #include "clipping/PolyTree.h"
-#include "clipping/RingLoops.h"
-#include "clipping/RowPoint.h"
 
 namespace clip {
 
-// One crossing of two active edges inside the current scanbeam.
-struct IntersectNode {
-    TEdge* edge1;
-    TEdge* edge2;
-    IntPoint pt;
-    long double y;  // the crossing's Y before rounding: it orders crossings that round alike
-};
-
-// Where edges e1 and e2 cross (Z 0), kept inside the scanbeam that ends at topY and inside
-// the edges' spans. useFullRange as for SlopesEqual.
-void IntersectPoint(const TEdge& e1, const TEdge& e2, std::int64_t topY, bool useFullRange, IntPoint& pt);
-// The edge that closes a maximum with e, or null.
-TEdge* GetMaximaPair(const TEdge& e);
-void GetHorzDirection(const TEdge& h, Direction& dir, std::int64_t& left, std::int64_t& right);
-TEdge* GetNextInAEL(const TEdge* e, Direction dir);
-// True when the open X spans overlap (touching ends do not).
-bool HorzSegmentsOverlap(std::int64_t a1, std::int64_t a2, std::int64_t b1, std::int64_t b2);
-// Y where the lines of two edges cross; exact for coordinates below 2^20. A scan line of the
-// edges when they are parallel.
-long double CrossingY(const TEdge& e1, const TEdge& e2);
-// The crossing with the larger Y comes first; of two that round to the same Y, the one whose
-// unrounded Y is larger.
-bool IntersectListSort(const IntersectNode& node1, const IntersectNode& node2);
+// The sweep's own records, defined under clipping/internal/: the engine's members name them,
+// its users never see them.
+struct IntersectNode;
+struct Join;
+struct OutPt;
+struct OutRec;
+struct RowPoint;
+class OutputEdgeTally;
 
 using ZFillCallback = void (*)(IntPoint& bottom1, IntPoint& top1, IntPoint& bottom2, IntPoint& top2, IntPoint& pt);
 
@@ -52,7 +39,9 @@ public:
     bool Execute(ClipType clipType, Paths& solution, PolyFillType subjectFill, PolyFillType clipFill);
     // Stored only: it has no effect on any result.
     void ZFillFunction(ZFillCallback callback);
-    static void SetZ(IntPoint& pt, const TEdge& e1, const TEdge& e2);
+    // Called every few hundred steps of an execution (a step walks one active edge, crossing,
+    // join or ring); what it throws leaves Execute with the solution untouched.
+    void SetCancelCheck(CancelCheck check);
 
 protected:
     void Reset() override;
@@ -60,6 +49,19 @@ protected:
 
 private:
     class ExecutionScope;
+
+    // Steps of work done (a walk counts its steps and tells them at its end): every so many,
+    // the cancel check.
+    void Tick(std::int32_t steps = 1) const {
+        untilCheck -= steps;
+        if (untilCheck > 0) return;
+        untilCheck = kStepsPerCheck;
+        if (cancelCheck) CallCancelCheck();
+    }
+    void CallCancelCheck() const;
+    // Rethrows when the cancel check threw, so that a failure of the sweep is not reported
+    // in its place.
+    void PassOnCancellation() const;
 
     // Scanbeam and local minima.
     void InsertScanbeam(std::int64_t y);
@@ -111,6 +113,7 @@ private:
     OutRec* CreateOutRec();
     OutRec* GetOutRec(std::int32_t index) const;
     void SetHoleState(const TEdge* e, OutRec* record) const;
+    void SetOutIndex(TEdge* e, std::int32_t index);
     void DisposeOutRec(std::size_t index);
     void DisposeAllOutRecs();
 
@@ -200,12 +203,19 @@ private:
     std::priority_queue<std::int64_t> scanbeam;
     TEdge* activeEdges;
     TEdge* sortedEdges;
+    // Counts the active edges that feed output, for hole states; held by pointer so that this
+    // header needs only its name.
+    std::unique_ptr<OutputEdgeTally> tally;
     bool executeLocked;
     PolyFillType clipFillType;
     PolyFillType subjectFillType;
     bool reverseOutput;
     bool strictlySimple;
     ZFillCallback zFill;
+    CancelCheck cancelCheck;
+    static constexpr std::int32_t kStepsPerCheck = 256;
+    mutable std::int32_t untilCheck = kStepsPerCheck;
+    mutable bool cancelling = false;  // while the cancel check runs
 };
 
 }  // namespace clip

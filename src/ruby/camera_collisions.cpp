@@ -9,7 +9,7 @@
 namespace binding {
 
 static VALUE selected_rows(VALUE list, const std::vector<int> &selected, engine::Pace &pace) {
-    return build_array(selected.size(), pace, [&](size_t k) { return RARRAY_AREF(list, selected[k]); });
+    return build_array(selected.size(), pace, [&](size_t k) { return row_of(list, selected[k]); });
 }
 
 static engine::Camera read_camera(VALUE camera, const Where &at) {
@@ -65,7 +65,7 @@ static VALUE collisions(VALUE rows, VALUE defs, VALUE size_percent, VALUE seed) 
     const std::vector<engine::PointRecord> &records =
         read_records(list, at, pace, memory, [&](const RecordReader &r, engine::PointRecord &record) {
             record.position = r.position();
-            record.definition = r.definition();
+            record.definition = r.definition_of(static_cast<int>(definitions.size()));
             r.scale();  // must be a number, though the footprint ignores it
             record.axis_scale = r.plan_axis_scale();
         });

@@ -22,6 +22,7 @@
 #include "clipping/Path.h"
 #include "clipping/PolyTree.h"
 #include "collector_hold.h"
+#include "engine/error.h"
 #include "engine/pace.h"
 #include "engine/records.h"
 #include "guard.h"
@@ -68,6 +69,20 @@ private:
     long index_;
 };
 
+// Runs f, naming `at` as the place of a Ruby exception or an engine error that leaves it
+// unnamed.
+template <class F>
+auto at_place(const Where &at, F &&f) -> decltype(f()) {
+    try {
+        return f();
+    } catch (RubyJump &jump) {
+        if (jump.where.empty()) jump.where = at.text();
+        throw;
+    } catch (const engine::Error &error) {
+        throw engine::Error(error.kind(), at.text() + ": " + error.what());
+    }
+}
+
 // Arrays and Hashes. The checks are inline: a step checks every record and point it reads.
 void raise_not_of_type(VALUE v, ruby_value_type type, const Where &at);  // TypeError in the interpreter's words
 inline void check_array(VALUE v, const Where &at) {
@@ -82,8 +97,13 @@ int array_length(VALUE ary, const Where &at);           // TypeError unless an A
 VALUE array_entry(VALUE ary, long i, const Where &at);  // nil past the end; at: the Array's place
 VALUE hash_value(VALUE hash, const char *key, const Where &at);  // under a String key, nil when missing
 // The Array's entries as they are now, kept apart from the Array itself: a conversion that
-// changes the Array later changes nothing read from it.
+// changes the Array later changes nothing read from it. Like every working Array of a step,
+// it is hidden from ObjectSpace, where a script could find and change it.
 VALUE snapshot(VALUE ary, const Where &at);
+VALUE hidden_array(long capacity = 0);
+// Entry i of a snapshot whose entries were read as records (Arrays), for use inside a
+// protected block: one that is no longer there raises instead of being read past the end.
+VALUE row_of(VALUE list, long i);
 
 // Scalars.
 // Integers and Floats, read without calling Ruby code and without raising: false for any
@@ -103,6 +123,9 @@ bool plain_point(VALUE p, math::float3 &point);
 // With a pace, the reading ticks it once per point: long inputs stay interruptible.
 std::vector<math::float3> read_points(VALUE ary, const Where &at, engine::Pace *pace = nullptr);
 
+// IndexError naming the place unless 0 <= index < count.
+void check_definition(int index, int count, const Where &at);
+
 // One point record of an Array of records, its slots read by name.
 class RecordReader {
 public:
@@ -113,6 +136,10 @@ public:
     double scale() const { return read_double(slot(kScale), Where(at_, kScale)); }
     int seed() const { return read_int(slot(kSeed), Where(at_, kSeed)); }
     int definition() const { return read_int(slot(kDefinition), Where(at_, kDefinition)); }
+    // The definition index, which must select one of count definitions (IndexError).
+    int definition_of(int count) const;
+    // The same, where -1 (no definition) is allowed too.
+    int definition_or_none(int count) const;
     float distance() const { return read_float(slot(kDistance), Where(at_, kDistance)); }
     math::float3 axis_scale() const { return read_point(slot(kAxisScale), Where(at_, kAxisScale)); }
     // The first two factors only: [x, y, ...].
@@ -187,6 +214,10 @@ VALUE tree_value(const std::vector<clip::PolyNode *> &nodes, bool rotate, const 
 
 // Deepest nesting of an outline tree read from Ruby.
 constexpr int kMaxTreeDepth = 10000;
+// Most entries an outline tree read from Ruby may hold, counting an entry listed as a child
+// in several places once per place. A painted outline holds thousands of rings; a few
+// hundred bytes of Arrays whose children lists share entries would expand to 2^depth.
+constexpr long kMaxTreeEntries = 1L << 20;
 
 // Builds an outline tree in pre-order: an entry added at depth d goes into the children of
 // the entry last added at depth d - 1, or into the tree itself at depth 0. A stack object:
@@ -201,15 +232,20 @@ private:
     VALUE levels_;  // levels_[d]: the Array that takes the entries at depth d
 };
 
-// Visits the entries of an outline tree in pre-order with their depths (0 at the top),
-// without recursion; a tree nested deeper than kMaxTreeDepth raises ArgumentError. Every
-// entry and every children list must be an Array. A failure names the tree's place.
-void walk_tree(VALUE tree, const Where &at, const std::function<void(VALUE entry, long depth)> &visit);
+// Visits the entries of an outline tree in pre-order with their depths (0 at the top) and
+// places (`tree[0][2][1]`), without recursion; a tree nested deeper than kMaxTreeDepth or
+// expanding to more than kMaxTreeEntries raises ArgumentError. Every entry and every children
+// list must be an Array.
+void walk_tree(VALUE tree, const Where &at,
+               const std::function<void(VALUE entry, long depth, const Where &entry_at)> &visit);
 
 // Builders.
 VALUE new_array(long capacity = 0);
 void array_push(VALUE ary, VALUE value);
-void array_store(VALUE ary, long i, VALUE value, const Where &at);  // FrozenError if frozen
+// FrozenError naming the place, without inspecting the Array.
+void check_unfrozen(VALUE ary, const Where &at);
+// Entry i of ary, the Array at `at`, set to value; FrozenError if frozen.
+void array_store(VALUE ary, long i, VALUE value, const Where &at);
 VALUE float_value(double d);
 VALUE text_value(const std::string &text);  // UTF-8
 VALUE point_value(const math::float3 &v);
@@ -225,7 +261,7 @@ VALUE new_point_record(VALUE position, VALUE normal, float heading);
 template <class Make>
 VALUE build_array(size_t n, engine::Pace &pace, Make &&make) {
     constexpr size_t kChunk = 64;  // entries made between two ticks
-    const VALUE result = new_array(static_cast<long>(n));
+    const VALUE result = hidden_array(static_cast<long>(n));  // out of a script's reach until whole
     const CollectorHold hold;
     for (size_t first = 0; first < n; first += kChunk) {
         pace.tick();
@@ -237,7 +273,7 @@ VALUE build_array(size_t n, engine::Pace &pace, Make &&make) {
             return rb_ary_cat(result, chunk, static_cast<long>(count));
         });
     }
-    return result;
+    return rb_obj_reveal(result, rb_cArray);
 }
 VALUE point_records(const std::vector<engine::GeneratedPoint> &points, engine::Pace &pace);
 VALUE bare_points(const std::vector<engine::GeneratedPoint> &points, engine::Pace &pace);  // their positions

@@ -1,5 +1,5 @@
 // The scene loaders: each converts everything it is given into a new part of the scene and
-// swaps the part in only when the whole load succeeded. A load that fails leaves the scene
+// swaps the part in only when the whole load succeeded (broken geometry included). A load that fails leaves the scene
 // as it was; a load run by a conversion inside another load is simply an earlier load,
 // which the outer one then replaces.
 #include "engine/custom_axis.h"
@@ -13,7 +13,8 @@
 namespace binding {
 
 // The face normals of the installed surface. They live in a Ruby Array that the collector
-// marks (and updates when it compacts), so the engine refers to them by index only.
+// marks (and updates when it compacts), so the engine refers to them by index only; hidden
+// from ObjectSpace, so that no script can empty it under the projection.
 static VALUE surface_normals = Qnil;
 
 HeldScene hold_scene() {
@@ -22,11 +23,30 @@ HeldScene hold_scene() {
             // Registered before the Array is made: registering allocates, and a collection
             // then must already see the new Array.
             rb_gc_register_address(&surface_normals);
-            surface_normals = rb_ary_new();
+            surface_normals = rb_obj_hide(rb_ary_new());
             return Qnil;
         });
     }
     return {engine::current_scene(), surface_normals};
+}
+
+// The points of a face, a curve or a footprint: at least `least` of them (a face of fewer
+// than three has no plane, a curve of one point no segment), each with finite coordinates
+// (a number past the float range is infinite once read). Broken geometry is refused with its
+// place rather than stored, where it would spoil every step that reads the scene.
+static std::vector<math::float3> read_geometry(VALUE points, const Where &at, int least, const char *what,
+                                               engine::Pace &pace) {
+    std::vector<math::float3> read = read_points(points, at, &pace);
+    if (static_cast<int>(read.size()) < least)
+        throw RubyError(rb_eArgError, "%s: a %s needs at least %d points, not %zu", at.text().c_str(), what, least,
+                        read.size());
+    for (size_t j = 0; j < read.size(); ++j) {
+        const math::float3 &p = read[j];
+        if (!p.IsFinite())
+            throw RubyError(rb_eArgError, "%s: coordinates must be finite numbers within the float range, not [%g, %g, %g]",
+                            Where(at, static_cast<long>(j)).text().c_str(), p.x, p.y, p.z);
+    }
+    return read;
 }
 
 static VALUE initialize_surface(VALUE faces, VALUE use_axis, VALUE axis) {
@@ -37,7 +57,7 @@ static VALUE initialize_surface(VALUE faces, VALUE use_axis, VALUE axis) {
     VALUE list = snapshot(faces, faces_at);
     const int n = array_length(list, faces_at);
     std::vector<std::vector<math::float3>> vertices(n);
-    const VALUE normals = new_array(n);
+    const VALUE normals = hidden_array(n);
     RubyHooks hooks;
     engine::Pace pace(hooks);
     for (int i = 0; i < n; ++i) {
@@ -45,7 +65,7 @@ static VALUE initialize_surface(VALUE faces, VALUE use_axis, VALUE axis) {
         Prefetch::ahead<Depth::grandchildren>(list, i);
         const Where face_at(faces_at, i);
         const VALUE face = array_entry(list, i, faces_at);
-        vertices[i] = read_points(array_entry(face, 0, face_at), Where(face_at, 0L));
+        vertices[i] = read_geometry(array_entry(face, 0, face_at), Where(face_at, 0L), 3, "face", pace);
         array_push(normals, rb_ary_entry(face, 1));
     }
     auto surface = std::make_shared<const engine::Surface>(std::move(vertices), rotate, q);
@@ -65,7 +85,7 @@ static VALUE initialize_curves(VALUE curves) {
     engine::Pace pace(hooks);
     for (int i = 0; i < n; ++i) {
         pace.tick();
-        points[i] = read_points(array_entry(list, i, at), Where(at, i));
+        points[i] = read_geometry(array_entry(list, i, at), Where(at, i), 2, "curve", pace);
     }
     engine::install_curves(engine::make_curves(points));
     RB_GC_GUARD(list);
@@ -85,7 +105,7 @@ static VALUE initialize_object_areas(VALUE areas) {
         const int k = array_length(object, object_at);
         for (int j = 0; j < k; ++j) {
             pace.tick();
-            outlines[i].push_back(read_points(rb_ary_entry(object, j), Where(object_at, j)));
+            outlines[i].push_back(read_geometry(rb_ary_entry(object, j), Where(object_at, j), 0, "footprint", pace));
         }
     }
     engine::install_object_areas(std::make_shared<const engine::ObjectAreas>(std::move(outlines)));

@@ -200,16 +200,18 @@ class PaintAreasTest < Minitest::Test
     assert_equal 1, paint([], near_limit)[0].size
     [[1e14, 0, 0], [-1e14, 0, 0], [0, 5e13, 0], [0, 0, 1e14], [nan, 0, 0], [0, inf, 0]].each do |bad|
       brush = [bad, [1, 0, 0], [1, 1, 0]]
-      [-> { paint([], brush) }, -> { paint([brush], rect(0, 0, 1, 1)) },
-       -> { V.cpp_paint_area_path_orientation(brush) }].each do |call|
+      k = bad.index { |c| !(c.abs < 4.6e13) }
+      [[-> { paint([], brush) }, %(cpp_paint_area_union: settings["circle"][0][#{k}])],
+       [-> { paint([brush], rect(0, 0, 1, 1)) }, %(cpp_paint_area_union: settings["area"][0][0][#{k}])],
+       [-> { V.cpp_paint_area_path_orientation(brush) }, "cpp_paint_area_path_orientation: path[0][#{k}]"]].each do |call, place|
         error = assert_raises(RangeError, bad.inspect) { call.() }
-        assert_equal "Coordinate outside allowed range", error.message
+        assert_equal "#{place}: Coordinate outside allowed range", error.message
       end
     end
     # Rotated into the custom-axis frame, a coordinate near the limit leaves the range.
     # The eighth turn about Y takes one of the vertices to |X| = 5.7e13 in the frame.
     error = assert_raises(RangeError) { paint([], near_limit, project: true, axis: [1, 0, -1]) }
-    assert_equal "Coordinate outside allowed range", error.message
+    assert_equal "cpp_paint_area_union: Coordinate outside allowed range", error.message
   end
 
   def test_malformed_input_raises_type_error
@@ -231,6 +233,21 @@ class PaintAreasTest < Minitest::Test
       ["tree entry not an Array", -> { V.cpp_paint_area_simplify_polytree([nil], 0.1) }],
       ["tree children nil", -> { V.cpp_paint_area_simplify_polytree([[rect(0, 0, 1, 1), false, nil]], 0.1) }],
     ].each { |name, call| assert_raises(TypeError, name) { call.() } }
+  end
+
+  # Children lists may share entries: each place is walked, up to a bound on the places, so
+  # that a few hundred bytes of Arrays cannot expand to 2^depth rings.
+  def test_trees_whose_children_share_entries_are_walked_per_place_up_to_a_bound
+    shared = ->(depth, ring) { (1..depth).reduce([]) { |children, _| entry = [ring, false, children]; [entry, entry] } }
+    copied = ->(depth, ring) { (1..depth).reduce([]) { |children, _| Array.new(2) { [ring, false, children] } } }
+    ring = rect(0, 0, 1, 1)
+    assert_equal V.cpp_paint_area_simplify_polytree(copied.(4, ring), 0.1),
+                 V.cpp_paint_area_simplify_polytree(shared.(4, ring), 0.1)
+    skip "a million entries under GC.stress take minutes" if VandrelTest::GC_MODE == "stress"
+    assert_equal 2, V.cpp_paint_area_simplify_polytree(shared.(19, []), 0.1).size # 2^20 - 2 places
+    error = assert_raises(ArgumentError) { V.cpp_paint_area_simplify_polytree(shared.(26, []), 0.1) }
+    assert_match(/\Acpp_paint_area_simplify_polytree: tree(\[[01]\]\[2\])*\[[01]\]: .*more than 1048576 entries/,
+                 error.message)
   end
 
   def test_deep_trees_are_refused_without_overflowing_the_stack

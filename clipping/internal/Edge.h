@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "clipping/Enums.h"
-#include "clipping/IntMath.h"
 #include "clipping/IntPoint.h"
+#include "clipping/internal/IntMath.h"
 
 namespace clip {
 
@@ -33,6 +33,7 @@ struct TEdge {
     TEdge* prevActive = nullptr;
     TEdge* nextSorted = nullptr;
     TEdge* prevSorted = nullptr;
+    std::int32_t tallyNode = -1;  // the edge's node in the engine's OutputEdgeTally, -1 while inactive
 };
 
 struct LocalMinimum {
@@ -65,6 +66,8 @@ inline int CompareAtScanLine(const TEdge& a, const TEdge& b, std::int64_t y) {
     if (a.current.X != b.current.X) return a.current.X < b.current.X ? -1 : 1;
     return CompareExactX(a, b, y);
 }
+// The Z of a crossing of e1 and e2: the mean of the four edge ends' Z, truncated toward zero.
+void SetZ(IntPoint& pt, const TEdge& e1, const TEdge& e2);
 // Sets bottom, top, delta, dx and the polygon type from the edge's and the next edge's start.
 void InitEdge2(TEdge& e, PolyType polyType);
 // Swaps X and Z of bottom and top.
@@ -73,5 +76,12 @@ void ReverseHorizontal(TEdge& e);
 TEdge* RemoveEdge(TEdge* e);
 // The next edge, walking forward, at which a local minimum starts.
 TEdge* FindNextLocMin(TEdge* e);
+
+// The edge that closes a maximum with e, or null.
+TEdge* GetMaximaPair(const TEdge& e);
+void GetHorzDirection(const TEdge& h, Direction& dir, std::int64_t& left, std::int64_t& right);
+TEdge* GetNextInAEL(const TEdge* e, Direction dir);
+// True when the open X spans overlap (touching ends do not).
+bool HorzSegmentsOverlap(std::int64_t a1, std::int64_t a2, std::int64_t b1, std::int64_t b2);
 
 }  // namespace clip
