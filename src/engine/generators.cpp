@@ -22,6 +22,7 @@ namespace engine {
 static constexpr double kMaxPoints = 16777216.0;  // 2^24
 static const math::float3 kUp(0.0f, 0.0f, 1.0f);
 
+// what: the arguments that set the count, then what makes it ("sx, sy: the grid").
 static void check_count(double count, const char *what) {
     if (count > kMaxPoints) fail(ErrorKind::range, "%s would make more than 16777216 points", what);
 }
@@ -79,7 +80,7 @@ static double line_count(float length, float start, float step) {
 }
 
 static void check_spacing(float spacing, const char *name) {
-    if (!(spacing >= 0.0f)) fail(ErrorKind::argument, "%s must be a number of at least 0", name);
+    if (!(spacing >= 0.0f)) fail(ErrorKind::argument, "%s: must be a number of at least 0, not %g", name, spacing);
 }
 
 // The signed angle from +X to the horizontal direction of the segment.
@@ -122,7 +123,7 @@ static float grid_jitter(float step, float jitter) {
 
 static float advance(float coordinate, float step) {
     const float next = coordinate + step;
-    if (next == coordinate) fail(ErrorKind::range, "grid spacing too small to advance past %g", coordinate);
+    if (next == coordinate) fail(ErrorKind::range, "sx, sy: the grid spacing is too small to advance past %g", coordinate);
     return next;
 }
 
@@ -135,7 +136,7 @@ static void surface_grid(const math::OBB &box, const GridSettings &g, Pace &pace
     const float jy = g.sy == 0.0f ? 0.0f : g.jy;
     const float x0 = grid_start(g.ox, stepx), y0 = grid_start(g.oy, stepy);
     const double crossings = line_count(w, x0, stepx) * line_count(h, y0, stepy);
-    check_count(crossings, "the grid");
+    check_count(crossings, "sx, sy: the grid");
     Batches points(sink, true, crossings);  // about one point per crossing
     for (float x = x0 + 0.0001f; w > x; x = advance(x, stepx)) {
         for (float y = y0 + 0.0001f; h > y; y = advance(y, stepy)) {
@@ -172,7 +173,7 @@ void curve_spacing_points(const Curves &curves, int seed, float spacing, float o
     const ReseedingScope stream;  // the step draws from a stream of its own
     check_spacing(spacing, "sx");
     if (spacing == 0.0f || curves.empty()) return;
-    CountCheck estimate("the curve spacing");
+    CountCheck estimate("sx: the curve spacing");
     for (const auto &curve : curves) estimate.add(curve_length(curve) / spacing);
     Batches points(sink, false, NAN);  // jitter moves the count off the estimate
     for (const auto &curve : curves) {
@@ -187,8 +188,8 @@ void curve_spacing_points(const Curves &curves, int seed, float spacing, float o
                 points.add({p, kUp, heading(s)});
                 // A spacing below the float resolution at these coordinates never moves on.
                 stalls = p.BitEquals(s.a) ? stalls + 1 : 0;
-                if (stalls > 64) fail(ErrorKind::range, "curve spacing too small to advance");
-                check_count(static_cast<double>(points.made()), "the curve spacing");
+                if (stalls > 64) fail(ErrorKind::range, "sx: the curve spacing is too small to advance");
+                check_count(static_cast<double>(points.made()), "sx: the curve spacing");
                 s.a = p;
                 const float j = jitter != 0.0f ? fraction_draw() * spacing * jitter * 0.01f : 0.0f;
                 const float pct = percentage_draw();
@@ -237,7 +238,7 @@ private:
 };
 
 static void face_points(const Surface &surface, math::LCG &lcg, float dens, float fac, Pace &pace, PointSink &sink) {
-    CountCheck total("the density");
+    CountCheck total("density, factor: the density");
     for (const math::Polygon &face : surface.faces()) total.add(std::ceil(face_point_count(face, dens, fac)));
     Batches points(sink, false, total.total());
     for (const math::Polygon &face : surface.faces()) {
@@ -259,7 +260,7 @@ static void points_above_faces(const Surface &surface, int seed, float dens, flo
     if (!lo.IsFinite() || !hi.IsFinite()) return;  // no face loaded
     rng_seed_offset(seed, lo.x);
     const float n = (dens * (hi.x - lo.x) * fac) * (dens * (hi.y - lo.y) * fac);
-    check_count(std::ceil(n), "the density");
+    check_count(std::ceil(n), "density, factor: the density");
     Batches points(sink, true, std::max(0.0, std::ceil(static_cast<double>(n))));
     for (long k = 0; n > static_cast<float>(k); ++k) {
         pace.tick();
@@ -284,7 +285,7 @@ static bool point_along(const std::vector<math::LineSegment> &curve, float t, Ge
 
 static void random_curve_points(const Curves &curves, int seed, float dens, float fac, Pace &pace,
                                 PointSink &sink) {
-    CountCheck total("the density");
+    CountCheck total("density, factor: the density");
     for (const auto &curve : curves) total.add(std::ceil(dens * curve_length(curve) * fac));
     Batches points(sink, false, total.total());
     for (const auto &curve : curves) {

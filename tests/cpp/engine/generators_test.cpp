@@ -22,10 +22,10 @@ public:
         ++starts;
         bare = bare_points;
     }
-    void take(const engine::GeneratedPoint *points, size_t count) override {
-        if (this->points.size() >= stop_after_) throw std::runtime_error("interrupted");
+    void take(const engine::GeneratedPoint *batch, size_t count) override {
+        if (points.size() >= stop_after_) throw std::runtime_error("interrupted");
         largest_batch = std::max(largest_batch, count);
-        this->points.insert(this->points.end(), points, points + count);
+        points.insert(points.end(), batch, batch + count);
     }
 
     int starts = 0;
