@@ -308,10 +308,12 @@ void random_points(const Scene &scene, const DensitySettings &s, Pace &pace, Poi
     math::LCG lcg;
     seed_face_generator(lcg, s.seed);
     rng_seed(static_cast<unsigned>(s.seed));
-    if (scene.kind == SceneKind::curve) return random_curve_points(*scene.curves, s.seed, s.density, s.factor, pace, sink);
-    if (scene.kind != SceneKind::surface) return;
-    if (s.above_faces) return points_above_faces(*scene.surface, s.seed, s.density, s.factor, pace, sink);
-    face_points(*scene.surface, lcg, s.density, s.factor, pace, sink);
+    if (scene.kind == SceneKind::curve) {
+        random_curve_points(*scene.curves, s.seed, s.density, s.factor, pace, sink);
+    } else if (scene.kind == SceneKind::surface) {
+        if (s.above_faces) points_above_faces(*scene.surface, s.seed, s.density, s.factor, pace, sink);
+        else face_points(*scene.surface, lcg, s.density, s.factor, pace, sink);
+    }
 }
 
 void curve_vertex_points(const Curves &curves, PointSink &sink) {
