@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "convert.h"
+#include "engine/reseeding_scope.h"
 #include "guard.h"
 #include "host.h"
 #include "module_functions.h"
@@ -13,12 +14,13 @@ namespace binding {
 
 // Builds the call's result from a generator's points as they come: bare positions as Points,
 // the others as point records. The generator's ReseedingScope spans the building, which
-// draws nothing and runs no Ruby code.
+// draws nothing and runs no Ruby code but at the start.
 class ResultSink : public engine::PointSink {
 public:
     explicit ResultSink(engine::Pace &pace) : pace_(pace) {}
 
     void start(bool bare_points, size_t expected) override {
+        const engine::ReseedingScope::Pause pause;  // the collector hold asks Ruby for GC.stress
         bare_points_ = bare_points;
         builder_.emplace(expected);
     }
