@@ -108,12 +108,16 @@ TEST(FloatCodecOracle, SampledFloatsCarryTheShortestDigitsAndReadBackExactly) {
     // About one float in 130 has digits that the generation cannot prove; far more would
     // mean its error bounds are off.
     EXPECT_LT(unproven, checked / 50);
+    // Exactly these many: a test of the digits stricter or looser than Grisu3's round-and-weed
+    // step moves the count, though every text it writes may still be right.
+    EXPECT_EQ(unproven, 75543);
 }
 
 // Doubles of every binary exponent reach every cached power of ten.
 TEST(FloatCodecOracle, SampledDoublesCarryTheShortestDigits) {
     std::mt19937_64 random(7);
     int failures = 0;
+    int unproven = 0;
     for (uint64_t exponent = 0; exponent < 2047; ++exponent) {
         for (int i = 0; i < 200; ++i) {
             const uint64_t fraction = i == 0 ? 0 : i == 1 ? 1 : random() & 0xFFFFFFFFFFFFFull;
@@ -126,14 +130,16 @@ TEST(FloatCodecOracle, SampledDoublesCarryTheShortestDigits) {
             *std::to_chars(expected, expected + 39, value, std::chars_format::scientific).ptr = '\0';
             char fallback[40];
             std::snprintf(fallback, sizeof fallback, "%s%.17g", bits >> 63 ? "-" : "", std::fabs(value));
-            const bool right = codec_oracle::DecimalOf(text) == codec_oracle::DecimalOf(expected) ||
-                               std::strcmp(text, fallback) == 0;
+            const bool shortest = codec_oracle::DecimalOf(text) == codec_oracle::DecimalOf(expected);
+            const bool right = shortest || std::strcmp(text, fallback) == 0;
+            unproven += !shortest;
             const bool readsBack = DoubleBits(math::DeserializeDouble(text, nullptr)) == bits;
             if ((!right || !readsBack) && ++failures <= 10)
                 ADD_FAILURE() << "bits " << std::hex << bits << " text " << text << " shortest " << expected;
         }
     }
     EXPECT_EQ(failures, 0);
+    EXPECT_EQ(unproven, 728);  // pinned as for the floats
 }
 
 namespace {
