@@ -80,6 +80,7 @@ Painted painted(std::mt19937 &rng) {
     std::uniform_real_distribution<double> turn(-0.8, 0.8), run(40, 140), paint(25, 55), cut(8, 20);
     clip::Paths area;
     double x = kSize / 2, y = kSize / 2, heading = 0;
+    engine::Pace pace(engine::no_hooks());
     for (int k = 0; k < 400; ++k) {
         heading += turn(rng);
         const double length = run(rng);
@@ -90,7 +91,8 @@ Painted painted(std::mt19937 &rng) {
             heading += M_PI;
             x1 = x, y1 = y;
         }
-        area = engine::paint_union(area, stroke(x, y, x1, y1, heading, radius), erase, false, math::Quat::identity)
+        area = engine::paint_union(area, stroke(x, y, x1, y1, heading, radius), erase, false, math::Quat::identity,
+                                   pace)
                    ->rings;
         x = x1, y = y1;
     }
@@ -268,6 +270,45 @@ void ObjectAreas(benchmark::State &state, bool reference) {
     count(state, records.size(), kept);
 }
 
+// 2,000 round footprints of `sides` vertices (radius 3, in rows 33 apart) against 20,000
+// records spread over the terrain: round objects of 128 segments and more are ordinary.
+void ObjectAreasRound(benchmark::State &state) {
+    const int sides = static_cast<int>(state.range(0));
+    std::vector<std::vector<std::vector<math::float3>>> objects;
+    for (int k = 0; k < 2000; ++k) {
+        const float x = (k % 45) * 33.0f + 20.0f, y = (k / 45) * 33.0f + 20.0f;
+        std::vector<math::float3> outline;
+        for (int i = 0; i < sides; ++i) {
+            const float a = 2.0f * static_cast<float>(M_PI) * i / sides;
+            outline.emplace_back(x + 3.0f * std::cos(a), y + 3.0f * std::sin(a), 0.0f);
+        }
+        objects.push_back({outline});
+    }
+    const engine::ObjectAreas areas(objects);
+    engine::Pace pace(engine::no_hooks());
+    areas.index(pace);
+    const std::vector<engine::PointRecord> records = spread(workload().records, 20000);
+    size_t kept = 0;
+    for (auto _ : state) {
+        engine::TimeLimitPrompt prompt = quiet_prompt();
+        kept = engine::object_area_filter(areas, records, prompt).result.size();
+    }
+    count(state, records.size(), kept);
+}
+
+// Outside the wavy rings, with distances, when one record of the million lies at x = 1e30.
+void AreasOneFarRecord(benchmark::State &state) {
+    std::vector<engine::PointRecord> records = workload().records;
+    records[records.size() / 2].position.x = 1e30f;
+    const engine::AreaSettings settings{engine::AreaMode::outside, true, false, math::Quat::identity, 5};
+    size_t kept = 0;
+    for (auto _ : state) {
+        engine::TimeLimitPrompt prompt = quiet_prompt();
+        kept = engine::area_filter(records, workload().wavy, settings, prompt).result.size();
+    }
+    count(state, records.size(), kept);
+}
+
 // The footprints as the loader stores them, and their index as the first call builds it.
 void LoadFootprints(benchmark::State &state) {
     const std::vector<std::vector<std::vector<math::float3>>> objects = footprints();
@@ -295,5 +336,7 @@ BENCHMARK_CAPTURE(Areas, OutsideWavyReference, engine::AreaMode::outside, wavy, 
 BENCHMARK(LoadFootprints)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ObjectAreas, Indexed, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ObjectAreas, Reference, true)->Unit(benchmark::kMillisecond);
+BENCHMARK(ObjectAreasRound)->ArgName("sides")->Arg(96)->Arg(128)->Arg(160)->Unit(benchmark::kMillisecond);
+BENCHMARK(AreasOneFarRecord)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -204,6 +204,29 @@ GEOSGeometry* GeosPolygon(GEOSContextHandle_t h, const clip::Path& ring) {
     return GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, seq), nullptr, 0);
 }
 
+// Two interleaved combs of n teeth united: the growth with n shows what the sweep still
+// walks per event (the active list on insertion, and on merging two rings).
+clip::Path Comb(int teeth, std::int64_t shift) {
+    clip::Path ring;
+    for (int i = 0; i < teeth; ++i) ring.emplace_back(i * 1000 + shift, (i % 2) * 100000, 0);
+    ring.emplace_back((teeth - 1) * 1000 + shift, -1000, 0);
+    ring.emplace_back(shift, -1000, 0);
+    return ring;
+}
+
+void BM_Zigzag_Clip(benchmark::State& state) {
+    const int teeth = static_cast<int>(state.range(0));
+    const clip::Path a = Comb(teeth, 0), b = Comb(teeth, 500);
+    for (auto _ : state) {
+        clip::Engine engine;
+        engine.AddPath(a, clip::Subject, true);
+        engine.AddPath(b, clip::Clip, true);
+        clip::PolyTree tree;
+        engine.Execute(clip::Union, tree, clip::EvenOdd, clip::EvenOdd);
+        benchmark::DoNotOptimize(tree.Total());
+    }
+}
+
 void BM_Strokes_Geos(benchmark::State& state) {
     GeosContext geos;
     std::vector<GEOSGeometry*> strokes;
@@ -307,6 +330,7 @@ void BM_Bulk_Boost(benchmark::State& state) {
     state.counters["area"] = area;
 }
 
+BENCHMARK(BM_Zigzag_Clip)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Strokes_Clip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Strokes_Geos)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Strokes_Boost)->Unit(benchmark::kMillisecond);

@@ -8,7 +8,8 @@
 // - Overlaps/<case>/<records>: the overlap test alone, on footprints in their own order and a
 //   shuffled visiting order, normal and with odd records among them: one NaN position, one
 //   infinite radius, a few footprints ten thousand times the others' size. None of them may
-//   make the step much slower.
+//   make the step much slower; nor may one record in 500, visited last, with a footprint wider
+//   than the scene.
 // - Transforms/<records>: the instance transformations of the records, every flag on.
 #include <benchmark/benchmark.h>
 
@@ -80,7 +81,7 @@ std::vector<int> shuffled_order(int n) {
     return order;
 }
 
-enum OddCase { kNormal, kOneNaN, kOneInfinite, kFewHuge };
+enum OddCase { kNormal, kOneNaN, kOneInfinite, kFewHuge, kManyWiderThanTheScene };
 
 void BM_Overlaps(benchmark::State &state) {
     std::vector<engine::Footprint> footprints = forest_footprints(static_cast<int>(state.range(1)));
@@ -92,6 +93,9 @@ void BM_Overlaps(benchmark::State &state) {
         case kOneInfinite: footprints[order[middle]].radius = std::numeric_limits<float>::infinity(); break;
         case kFewHuge:
             for (size_t k = 0; k < 4; ++k) footprints[order[middle + k * 997]].radius *= 1e4f;
+            break;
+        case kManyWiderThanTheScene:  // one in 500, visited last: the others block them
+            for (size_t k = 0; k < footprints.size() / 500; ++k) footprints[order[footprints.size() - 1 - k]].radius = 1e4f;
             break;
     }
     for (auto _ : state) {
@@ -136,7 +140,7 @@ void BM_Transforms(benchmark::State &state) {
 
 BENCHMARK(BM_Overlaps)
     ->ArgNames({"case", "records"})
-    ->ArgsProduct({{kNormal, kOneNaN, kOneInfinite, kFewHuge}, {80000, 1000000}})
+    ->ArgsProduct({{kNormal, kOneNaN, kOneInfinite, kFewHuge, kManyWiderThanTheScene}, {80000, 1000000}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Collisions)->ArgName("records")->Arg(80000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SparseCollisions)->ArgName("records")->Arg(80000)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -86,4 +86,10 @@ TEdge* FindNextLocMin(TEdge* e) {
     }
 }
 
+void SetZ(IntPoint& pt, const TEdge& e1, const TEdge& e2) {
+    // Summed in 128 bits: four 64-bit values may overflow 64, their mean never does.
+    const Int128 sum = static_cast<Int128>(e1.top.Z) + e1.bottom.Z + e2.bottom.Z + e2.top.Z;
+    pt.Z = static_cast<std::int64_t>(sum / 4);
+}
+
 }  // namespace clip

@@ -33,6 +33,7 @@ struct TEdge {
     TEdge* prevActive = nullptr;
     TEdge* nextSorted = nullptr;
     TEdge* prevSorted = nullptr;
+    std::int32_t tallyNode = -1;  // the edge's node in the engine's OutputEdgeTally, -1 while inactive
 };
 
 struct LocalMinimum {
@@ -65,6 +66,8 @@ inline int CompareAtScanLine(const TEdge& a, const TEdge& b, std::int64_t y) {
     if (a.current.X != b.current.X) return a.current.X < b.current.X ? -1 : 1;
     return CompareExactX(a, b, y);
 }
+// The Z of a crossing of e1 and e2: the mean of the four edge ends' Z, truncated toward zero.
+void SetZ(IntPoint& pt, const TEdge& e1, const TEdge& e2);
 // Sets bottom, top, delta, dx and the polygon type from the edge's and the next edge's start.
 void InitEdge2(TEdge& e, PolyType polyType);
 // Swaps X and Z of bottom and top.

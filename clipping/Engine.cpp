@@ -1,7 +1,5 @@
 #include "clipping/Engine.h"
 
-#include <cstdlib>
-
 #include "clipping/ClipError.h"
 #include "clipping/IntMath.h"
 
@@ -65,17 +63,12 @@ bool Engine::Execute(ClipType type, Paths& solution, PolyFillType subjectFill, P
 
 void Engine::ZFillFunction(ZFillCallback callback) { zFill = callback; }
 
-void Engine::SetZ(IntPoint& pt, const TEdge& e1, const TEdge& e2) {
-    // Summed in 128 bits: four 64-bit values may overflow 64, their mean never does.
-    const Int128 sum = static_cast<Int128>(e1.top.Z) + e1.bottom.Z + e2.bottom.Z + e2.top.Z;
-    pt.Z = static_cast<std::int64_t>(sum / 4);
-}
-
 void Engine::Reset() {
     EngineBase::Reset();
     scanbeam = std::priority_queue<std::int64_t>();
     activeEdges = nullptr;
     sortedEdges = nullptr;
+    tally.Clear();
     for (const LocalMinimum& minimum : minimaList) InsertScanbeam(minimum.y);
 }
 
@@ -93,20 +86,14 @@ bool Engine::ExecuteInternal() {
             if (!ProcessIntersections(topY)) return false;
             ProcessEdgesAtTopOfScanbeam(topY);
             botY = topY;
+            Tick();
         } while (!scanbeam.empty() || currentMinimum < minimaList.size());
     } catch (...) {
+        PassOnCancellation();
         return false;
     }
     FinishRings();
     return true;
-}
-
-void Engine::InsertScanbeam(std::int64_t y) { scanbeam.push(y); }
-
-std::int64_t Engine::PopScanbeam() {
-    const std::int64_t y = scanbeam.top();
-    while (!scanbeam.empty() && scanbeam.top() == y) scanbeam.pop();
-    return y;
 }
 
 void Engine::InsertLocalMinimaIntoAEL(std::int64_t botY) {
@@ -114,6 +101,7 @@ void Engine::InsertLocalMinimaIntoAEL(std::int64_t botY) {
         TEdge* lb = minimaList[currentMinimum].leftBound;
         TEdge* rb = minimaList[currentMinimum].rightBound;
         PopLocalMinima();
+        Tick();
         InsertEdgeIntoAEL(lb, nullptr);
         InsertEdgeIntoAEL(rb, lb);
         SetWindingCount(*lb);
@@ -145,77 +133,6 @@ void Engine::InsertLocalMinimaIntoAEL(std::int64_t botY) {
         }
         for (TEdge* e = lb->nextActive; e != rb; e = e->nextActive) IntersectEdges(rb, e, lb->current);
     }
-}
-
-PolyFillType Engine::OwnFill(const TEdge& edge) const {
-    return edge.polyType == Subject ? subjectFillType : clipFillType;
-}
-
-PolyFillType Engine::OtherFill(const TEdge& edge) const {
-    return edge.polyType == Subject ? clipFillType : subjectFillType;
-}
-
-bool Engine::IsEvenOddFillType(const TEdge& edge) const { return OwnFill(edge) == EvenOdd; }
-
-bool Engine::IsEvenOddAltFillType(const TEdge& edge) const { return OtherFill(edge) == EvenOdd; }
-
-void Engine::SetWindingCount(TEdge& edge) const {
-    const TEdge* e = edge.prevActive;
-    while (e && (e->polyType != edge.polyType || e->windDelta == 0)) e = e->prevActive;
-    const TEdge* from;
-    if (!e) {
-        edge.windCount = edge.windDelta;
-        edge.windCount2 = 0;
-        from = activeEdges;
-    } else {
-        const bool sameDirection = e->windDelta * edge.windDelta >= 0;
-        const std::int32_t continued = sameDirection ? e->windCount + edge.windDelta : e->windCount;
-        if (IsEvenOddFillType(edge)) {
-            edge.windCount = edge.windDelta;
-        } else if (e->windCount * e->windDelta < 0 && std::abs(e->windCount) <= 1) {
-            edge.windCount = edge.windDelta;  // e brings its count back to zero
-        } else {
-            edge.windCount = continued;
-        }
-        edge.windCount2 = e->windCount2;
-        from = e->nextActive;
-    }
-    const bool parity = IsEvenOddAltFillType(edge);
-    for (; from != &edge; from = from->nextActive) {
-        if (from->windDelta == 0) continue;
-        edge.windCount2 = parity ? 1 - edge.windCount2 : edge.windCount2 + from->windDelta;
-    }
-}
-
-bool Engine::IsContributing(const TEdge& edge) const {
-    switch (OwnFill(edge)) {
-        case NonZero:
-            if (std::abs(edge.windCount) != 1) return false;
-            break;
-        case Positive:
-            if (edge.windCount != 1) return false;
-            break;
-        case Negative:
-            if (edge.windCount != -1) return false;
-            break;
-        case EvenOdd:
-            break;
-    }
-    const std::int32_t w2 = edge.windCount2;
-    bool insideOther = w2 != 0;
-    if (OtherFill(edge) == Positive) insideOther = w2 > 0;
-    if (OtherFill(edge) == Negative) insideOther = w2 < 0;
-    switch (clipType) {
-        case Intersection:
-            return insideOther;
-        case Union:
-            return !insideOther;
-        case Difference:
-            return edge.polyType == Subject ? !insideOther : insideOther;
-        case Xor:
-            return true;
-    }
-    return false;
 }
 
 }  // namespace clip

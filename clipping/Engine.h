@@ -4,8 +4,10 @@
 #include <queue>
 #include <vector>
 
+#include "clipping/CancelCheck.h"
 #include "clipping/EngineBase.h"
 #include "clipping/OutRec.h"
+#include "clipping/OutputEdgeTally.h"
 #include "clipping/PolyTree.h"
 #include "clipping/RingLoops.h"
 #include "clipping/RowPoint.h"
@@ -52,7 +54,9 @@ public:
     bool Execute(ClipType clipType, Paths& solution, PolyFillType subjectFill, PolyFillType clipFill);
     // Stored only: it has no effect on any result.
     void ZFillFunction(ZFillCallback callback);
-    static void SetZ(IntPoint& pt, const TEdge& e1, const TEdge& e2);
+    // Called every few hundred steps of an execution (a step walks one active edge, crossing,
+    // join or ring); what it throws leaves Execute with the solution untouched.
+    void SetCancelCheck(CancelCheck check);
 
 protected:
     void Reset() override;
@@ -60,6 +64,19 @@ protected:
 
 private:
     class ExecutionScope;
+
+    // Steps of work done (a walk counts its steps and tells them at its end): every so many,
+    // the cancel check.
+    void Tick(std::int32_t steps = 1) const {
+        untilCheck -= steps;
+        if (untilCheck > 0) return;
+        untilCheck = kStepsPerCheck;
+        if (cancelCheck) CallCancelCheck();
+    }
+    void CallCancelCheck() const;
+    // Rethrows when the cancel check threw, so that a failure of the sweep is not reported
+    // in its place.
+    void PassOnCancellation() const;
 
     // Scanbeam and local minima.
     void InsertScanbeam(std::int64_t y);
@@ -111,6 +128,7 @@ private:
     OutRec* CreateOutRec();
     OutRec* GetOutRec(std::int32_t index) const;
     void SetHoleState(const TEdge* e, OutRec* record) const;
+    void SetOutIndex(TEdge* e, std::int32_t index);
     void DisposeOutRec(std::size_t index);
     void DisposeAllOutRecs();
 
@@ -200,12 +218,17 @@ private:
     std::priority_queue<std::int64_t> scanbeam;
     TEdge* activeEdges;
     TEdge* sortedEdges;
+    OutputEdgeTally tally;  // counts the active edges that feed output, for hole states
     bool executeLocked;
     PolyFillType clipFillType;
     PolyFillType subjectFillType;
     bool reverseOutput;
     bool strictlySimple;
     ZFillCallback zFill;
+    CancelCheck cancelCheck;
+    static constexpr std::int32_t kStepsPerCheck = 256;
+    mutable std::int32_t untilCheck = kStepsPerCheck;
+    mutable bool cancelling = false;  // while the cancel check runs
 };
 
 }  // namespace clip

@@ -138,7 +138,10 @@ void EngineBase::Reset() {
     currentMinimum = 0;
     // A failed sweep may have left list links behind; no edge may look active now.
     for (std::vector<TEdge>& edges : edgeArrays) {
-        for (TEdge& e : edges) e.nextActive = e.prevActive = e.nextSorted = e.prevSorted = nullptr;
+        for (TEdge& e : edges) {
+            e.nextActive = e.prevActive = e.nextSorted = e.prevSorted = nullptr;
+            e.tallyNode = -1;
+        }
     }
     if (minimaList.empty()) return;
     // Sorted once: the sort is not stable, so sorting again could put minima of equal y in

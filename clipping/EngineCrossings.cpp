@@ -140,6 +140,7 @@ bool Engine::ProcessIntersections(std::int64_t topY) {
         if (intersections.size() > 1 && !FixupIntersectionOrder()) return false;
         ProcessIntersectList();
     } catch (...) {
+        PassOnCancellation();
         throw ClipError("ProcessIntersections error");
     }
     return true;
@@ -153,6 +154,7 @@ void Engine::BuildIntersectList(std::int64_t topY) {
         swapped = false;
         TEdge* e = sortedEdges;
         while (e->nextSorted) {
+            Tick();
             TEdge* next = e->nextSorted;
             if (CompareAtScanLine(*e, *next, topY) <= 0) {
                 e = next;
@@ -187,6 +189,7 @@ bool Engine::FixupIntersectionOrder() {
 
 void Engine::ProcessIntersectList() {
     for (IntersectNode& node : intersections) {
+        Tick();
         IntersectEdges(node.edge1, node.edge2, node.pt);
         SwapPositionsInAEL(node.edge1, node.edge2);
     }
@@ -205,9 +208,11 @@ std::int32_t FilledCount(std::int32_t count, PolyFillType fill) {
 
 bool ZeroOrOne(std::int32_t w) { return w == 0 || w == 1; }
 
-void SwapSidesAndIndexes(TEdge& e1, TEdge& e2) {
+void SwapSidesAndIndexes(TEdge& e1, TEdge& e2, OutputEdgeTally& tally) {
     std::swap(e1.side, e2.side);
     std::swap(e1.outIndex, e2.outIndex);
+    tally.Refresh(&e1);
+    tally.Refresh(&e2);
 }
 
 }  // namespace
@@ -226,13 +231,13 @@ void Engine::IntersectEdges(TEdge* e1, TEdge* e2, IntPoint& pt) {
         } else {
             AddOutPt(e1, pt);
             AddOutPt(e2, pt);
-            SwapSidesAndIndexes(*e1, *e2);
+            SwapSidesAndIndexes(*e1, *e2, tally);
         }
     } else if (e1Contributing || e2Contributing) {
         // The contributing edge carries its ring on across the other.
         if (ZeroOrOne(e1Contributing ? w2 : w1)) {
             AddOutPt(e1Contributing ? e1 : e2, pt);
-            SwapSidesAndIndexes(*e1, *e2);
+            SwapSidesAndIndexes(*e1, *e2, tally);
         }
     } else if (ZeroOrOne(w1) && ZeroOrOne(w2)) {
         if (e1->polyType != e2->polyType) {

@@ -153,6 +153,7 @@ OutRec* Engine::PartHolder(const OutRec& r, const std::vector<OutRec*>& parts, c
 OutRec* Engine::SmallestHolder(const OutRec& r, const std::vector<OutRec*>& candidates) const {
     OutRec* smallest = nullptr;
     for (OutRec* c : candidates) {
+        Tick();
         if (c == &r || !c->pts || c->isHole == r.isHole || !MayHold(*c, r) || !Poly2ContainsPoly1(r.pts, c->pts))
             continue;
         if (!smallest || MayHold(*smallest, *c)) smallest = c;
@@ -161,6 +162,7 @@ OutRec* Engine::SmallestHolder(const OutRec& r, const std::vector<OutRec*>& cand
 }
 
 void Engine::FixupFirstLefts1(OutRec* oldRec, OutRec* newRec) {
+    Tick();
     for (OutRec* r : outRecords) {
         if (r->pts && ParseFirstLeft(r->firstLeft, outRecords.size()) == oldRec && InSplitPart(*r, *oldRec, *newRec))
             r->firstLeft = newRec;
@@ -168,6 +170,7 @@ void Engine::FixupFirstLefts1(OutRec* oldRec, OutRec* newRec) {
 }
 
 void Engine::FixupFirstLefts2(OutRec* oldRec, OutRec* newRec) {
+    Tick();
     for (OutRec* r : outRecords) {
         if (r->firstLeft == oldRec) r->firstLeft = newRec;
     }
@@ -199,9 +202,11 @@ void Engine::SettleOrphanHoles() {
     // Holes that cancel with the rings inside them go first, so that no ring is linked below to
     // a ring that then goes with them.
     for (OutRec* record : outRecords) {
+        Tick();
         if (orphaned(record) && !SmallestHolder(*record, outRecords)) DropIfCancelled(record);
     }
     for (OutRec* record : outRecords) {
+        Tick();
         if (!orphaned(record)) continue;
         // Its links lead to no outer ring: a join took over the ring that held it, or
         // rounding collapsed that ring. Look for the holder among all rings; a hole that none

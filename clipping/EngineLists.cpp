@@ -1,5 +1,6 @@
-// The active edge list (ordered by X along the scan line) and the sorted edge list (the queue
-// of horizontals and the scratch order for finding crossings) of the sweep.
+// The active edge list (ordered by X along the scan line), the sorted edge list (the queue
+// of horizontals and the scratch order for finding crossings) and the scanbeam (the queue of
+// scan lines) of the sweep.
 #include <utility>
 
 #include "clipping/ClipError.h"
@@ -63,22 +64,30 @@ void Engine::InsertEdgeIntoAEL(TEdge* edge, TEdge* startEdge) {
     if (!activeEdges) {
         edge->prevActive = edge->nextActive = nullptr;
         activeEdges = edge;
+        tally.InsertAfter(edge, nullptr);
     } else if (!startEdge && GoesBefore(*edge, *activeEdges)) {
         edge->prevActive = nullptr;
         edge->nextActive = activeEdges;
         activeEdges->prevActive = edge;
         activeEdges = edge;
+        tally.InsertAfter(edge, nullptr);
     } else {
         TEdge* after = startEdge ? startEdge : activeEdges;
-        while (after->nextActive && !GoesBefore(*edge, *after->nextActive)) after = after->nextActive;
+        std::int32_t steps = 0;
+        for (; after->nextActive && !GoesBefore(*edge, *after->nextActive); ++steps) after = after->nextActive;
+        Tick(steps);
         edge->nextActive = after->nextActive;
         if (after->nextActive) after->nextActive->prevActive = edge;
         edge->prevActive = after;
         after->nextActive = edge;
+        tally.InsertAfter(edge, after);
     }
 }
 
-void Engine::DeleteFromAEL(TEdge* edge) { RemoveFromList(activeEdges, edge, &TEdge::nextActive, &TEdge::prevActive); }
+void Engine::DeleteFromAEL(TEdge* edge) {
+    RemoveFromList(activeEdges, edge, &TEdge::nextActive, &TEdge::prevActive);
+    tally.Remove(edge);
+}
 
 void Engine::DeleteFromSEL(TEdge* edge) { RemoveFromList(sortedEdges, edge, &TEdge::nextSorted, &TEdge::prevSorted); }
 
@@ -99,6 +108,7 @@ void Engine::CopyAELToSEL() {
 
 void Engine::SwapPositionsInAEL(TEdge* e1, TEdge* e2) {
     SwapInList(activeEdges, e1, e2, &TEdge::nextActive, &TEdge::prevActive);
+    tally.Exchange(e1, e2);
 }
 
 void Engine::SwapPositionsInSEL(TEdge* e1, TEdge* e2) {
@@ -121,9 +131,18 @@ void Engine::UpdateEdgeIntoAEL(TEdge*& e) {
         activeEdges = successor;
     if (e->nextActive) e->nextActive->prevActive = successor;
     e->prevActive = e->nextActive = nullptr;
+    tally.Replace(e, successor);
     e = successor;
     e->current = e->bottom;
     if (!IsHorizontal(*e)) InsertScanbeam(e->top.Y);
+}
+
+void Engine::InsertScanbeam(std::int64_t y) { scanbeam.push(y); }
+
+std::int64_t Engine::PopScanbeam() {
+    const std::int64_t y = scanbeam.top();
+    while (!scanbeam.empty() && scanbeam.top() == y) scanbeam.pop();
+    return y;
 }
 
 }  // namespace clip

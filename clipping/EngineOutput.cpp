@@ -33,14 +33,19 @@ void Engine::DisposeAllOutRecs() {
     outRecords.clear();
 }
 
+void Engine::SetOutIndex(TEdge* e, std::int32_t index) {
+    e->outIndex = index;
+    tally.Refresh(e);
+}
+
+// A ring starts inside as many rings as there are edges feeding output left of its first
+// edge: a hole when that number is odd, held, as far as the sweep knows, by the ring of the
+// nearest of them.
 void Engine::SetHoleState(const TEdge* e, OutRec* record) const {
-    bool isHole = false;
-    for (const TEdge* left = e->prevActive; left; left = left->prevActive) {
-        if (left->outIndex < 0 || left->windDelta == 0) continue;
-        isHole = !isHole;
-        if (!record->firstLeft) record->firstLeft = outRecords[left->outIndex];
-    }
-    if (isHole) record->isHole = true;
+    const std::int32_t before = tally.FeedingBefore(e);
+    if (before == 0) return;
+    if (!record->firstLeft) record->firstLeft = outRecords[tally.Feeding(before - 1)->outIndex];
+    if (before % 2 == 1) record->isHole = true;
 }
 
 OutPt* Engine::AddOutPt(TEdge* e, const IntPoint& pt) {
@@ -50,7 +55,7 @@ OutPt* Engine::AddOutPt(TEdge* e, const IntPoint& pt) {
         op->next = op->prev = op;
         record->pts = op;
         SetHoleState(e, record);
-        e->outIndex = record->index;
+        SetOutIndex(e, record->index);
         return op;
     }
     OutRec* record = outRecords[e->outIndex];
@@ -70,7 +75,7 @@ OutPt* Engine::AddLocalMinPoly(TEdge* e1, TEdge* e2, const IntPoint& pt) {
     TEdge* e = IsHorizontal(*e2) || e1->dx > e2->dx ? e1 : e2;
     TEdge* other = e == e1 ? e2 : e1;
     OutPt* result = AddOutPt(e, pt);
-    other->outIndex = e->outIndex;
+    SetOutIndex(other, e->outIndex);
     e->side = LeftSide;
     other->side = RightSide;
     TEdge* prevE = e->prevActive == other ? other->prevActive : e->prevActive;
@@ -84,8 +89,8 @@ OutPt* Engine::AddLocalMinPoly(TEdge* e1, TEdge* e2, const IntPoint& pt) {
 void Engine::AddLocalMaxPoly(TEdge* e1, TEdge* e2, const IntPoint& pt) {
     AddOutPt(e1, pt);
     if (e1->outIndex == e2->outIndex) {
-        e1->outIndex = -1;
-        e2->outIndex = -1;
+        SetOutIndex(e1, -1);
+        SetOutIndex(e2, -1);
     } else if (e1->outIndex < e2->outIndex) {
         AppendPolygon(e1, e2);
     } else {
@@ -125,15 +130,17 @@ void Engine::AppendPolygon(TEdge* e1, TEdge* e2) {
     const std::int32_t kept = e1->outIndex;
     const std::int32_t absorbed = e2->outIndex;
     const EdgeSide side = e1->side;
-    e1->outIndex = -1;
-    e2->outIndex = -1;
-    for (TEdge* e = activeEdges; e; e = e->nextActive) {
+    SetOutIndex(e1, -1);
+    SetOutIndex(e2, -1);
+    std::int32_t steps = 0;
+    for (TEdge* e = activeEdges; e; e = e->nextActive, ++steps) {
         if (e->outIndex == absorbed) {
-            e->outIndex = kept;
+            SetOutIndex(e, kept);
             e->side = side;
             break;
         }
     }
+    Tick(steps);
     r2->index = r1->index;
 }
 

@@ -8,6 +8,7 @@
 #include "clipping/Engine.h"
 #include "clipping/Path.h"
 #include "clipping/RingLoops.h"
+#include "clipping/TouchingVertices.h"
 
 namespace clip {
 
@@ -133,6 +134,7 @@ void Engine::FinishRings() {
     }
     DropCancellingPairs();
     for (OutRec* record : outRecords) {
+        Tick();
         if (!record->pts) continue;
         const int sign = AreaSign(record->pts, useFullRange);
         // A ring of no area encloses nothing: its rounded loops cancel.
@@ -158,6 +160,7 @@ void Engine::FinishRings() {
 
 void Engine::JoinCommonEdges() {
     for (Join& join : joins) {
+        Tick();
         const std::size_t limit = outRecords.size();
         OutRec* r1 = GetOutRec(join.outPt1->index);
         OutRec* r2 = GetOutRec(join.outPt2->index);
@@ -185,6 +188,7 @@ void Engine::SplitJoinedRing(const Join& join, OutRec* r1) {
     // Rings of the opposite hole state that r1 held may now lie in the split-off part. Kept
     // for both result forms: later joins decide hole states by these links.
     for (std::size_t i = 0; i + 1 < outRecords.size(); ++i) {
+        Tick();
         OutRec* r = outRecords[i];
         if (!r->pts || ParseFirstLeft(r->firstLeft, outRecords.size()) != r1 || r->isHole == r1->isHole) continue;
         if (InSplitPart(*r, *r1, *r2)) r->firstLeft = r2;
@@ -277,6 +281,8 @@ void Engine::DropCancellingPairs() {
 }
 
 void Engine::DoSimplePolygons() {
+    // A vertex on an edge of its own ring becomes a repeated point, which the cut below finds.
+    InsertTouchingVertices(outRecords);
     // The record each one was cut from; the parts of one ring are settled together.
     std::vector<OutRec*> origin(outRecords.begin(), outRecords.end());
     for (std::size_t i = 0; i < outRecords.size(); ++i) {
@@ -285,6 +291,7 @@ void Engine::DoSimplePolygons() {
         if (!op || record->isOpen) continue;
         do {
             for (OutPt* op2 = op->next; op2 != record->pts; op2 = op2->next) {
+                Tick();
                 if (op->pt != op2->pt || op2->next == op || op2->prev == op) continue;
                 SwapPredecessors(op, op2);  // cuts the ring in two at the repeated point
                 record->pts = op;
@@ -319,6 +326,7 @@ void Engine::BuildResult2(PolyTree& tree) {
     tree.Clear();
     tree.allNodes.reserve(outRecords.size());
     for (OutRec* record : outRecords) {
+        Tick();
         if (PointCount(record->pts) < 3) continue;
         auto node = std::make_unique<PolyNode>();
         node->contour = RingPath(record->pts);
@@ -327,6 +335,7 @@ void Engine::BuildResult2(PolyTree& tree) {
     }
     const std::vector<double> sizes = RingSizes();
     for (OutRec* record : outRecords) {
+        Tick();
         if (!record->polyNode) continue;
         const OutRec* holder = Container(*record, sizes);
         if (holder && holder->polyNode)

@@ -54,6 +54,7 @@ bool HorzSegmentsOverlap(std::int64_t a1, std::int64_t a2, std::int64_t b1, std:
 
 void Engine::ProcessEdgesAtTopOfScanbeam(std::int64_t topY) {
     for (TEdge* e = activeEdges; e;) {
+        Tick();
         bool maximum = IsMaxima(*e, topY);
         if (maximum) {
             const TEdge* pair = GetMaximaPair(*e);
@@ -87,6 +88,7 @@ void Engine::ProcessEdgesAtTopOfScanbeam(std::int64_t topY) {
     ProcessHorizontals(true);
 
     for (TEdge* e = activeEdges; e; e = e->nextActive) {
+        Tick();
         if (!IsIntermediate(*e, topY)) continue;
         OutPt* op = e->outIndex >= 0 ? AddOutPt(e, e->top) : nullptr;
         UpdateEdgeIntoAEL(e);
@@ -165,6 +167,7 @@ void Engine::ProcessHorizontal(TEdge* h, bool atTop) {
 
     for (;;) {
         for (TEdge* e = GetNextInAEL(h, dir); e;) {
+            Tick();
             // Beyond the end of an intermediate horizontal, edges steeper than the next one stay.
             if (e->current.X == h->top.X && h->nextInBound && e->dx < h->nextInBound->dx) break;
             const bool within = dir == LeftToRight ? e->current.X <= right : e->current.X >= left;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "clipping/Engine.h"
 #include "clipping/IntMath.h"
@@ -32,8 +33,10 @@ bool IsClosed(EndType endType) { return endType == ClosedPolygon || endType == C
 
 DoublePoint GetUnitNormal(const IntPoint& p1, const IntPoint& p2) {
     if (p1 == p2) return {0, 0};
-    const double dx = static_cast<double>(p2.X - p1.X);
-    const double dy = static_cast<double>(p2.Y - p1.Y);
+    // Differences of coordinates beyond the range overflow 64 bits; within it the wider
+    // difference converts to the same double.
+    const double dx = static_cast<double>(static_cast<Int128>(p2.X) - p1.X);
+    const double dy = static_cast<double>(static_cast<Int128>(p2.Y) - p1.Y);
     const double f = 1 / std::sqrt(dx * dx + dy * dy);
     return {dy * f, -dx * f};
 }
@@ -101,6 +104,24 @@ void Offsetter::LoadSource(const PolyNode& node) {
     if (reverse) ReversePath(srcPoly);
 }
 
+void Offsetter::CheckReach(double delta) const {
+    const double size = std::fabs(delta) < kZeroOffset ? 0 : std::fabs(delta);
+    // The frame of a shrinking offset lies beyond the raw rings; one more unit for rounding.
+    const double margin = std::ceil(size) + (delta > 0 ? 0 : kFrameMargin) + 1;
+    // Compared in integers: near the top of the range doubles step by 1024. A margin beyond
+    // the range leaves no vertex that may be offset.
+    const std::int64_t limit =
+        margin <= static_cast<double>(kHighRange) ? kHighRange - static_cast<std::int64_t>(margin) : -1;
+    for (const PolyNode* node : polyNodes.childs) {
+        const bool offset = delta > 0 || node->endType == ClosedPolygon;
+        for (const IntPoint& p : node->contour) {
+            bool fullRange = false;
+            RangeTest(p, fullRange);
+            if (offset && (std::llabs(p.X) > limit || std::llabs(p.Y) > limit)) throw kRangeError;
+        }
+    }
+}
+
 void Offsetter::AddCleanupInput(Engine& engine) const {
     engine.AddPaths(destPolys, Subject, true);
     if (delta > 0) return;
@@ -116,6 +137,7 @@ void Offsetter::AddCleanupInput(Engine& engine) const {
 template <typename Solution>
 bool Offsetter::Unite(Solution& solution, double delta) {
     if (std::isnan(delta) || std::isnan(miterLimit) || std::isnan(arcTolerance)) return false;
+    CheckReach(delta);
     FixOrientations();
     DoOffset(delta);
     Engine engine(delta > 0 ? 0 : ReverseSolution);
@@ -161,7 +183,7 @@ void Offsetter::DoOffset(double delta) {
     }
     miterLim = miterLimit > 2 ? 2 / (miterLimit * miterLimit) : 0.5;
     const double y = arcTolerance <= 0 ? kArcToleranceFallback : std::min(arcTolerance, size * 0.25);
-    const double steps = std::min(kPi / std::acos(1 - y / size), size * kPi);
+    const double steps = std::min({kPi / std::acos(1 - y / size), size * kPi, kMaxArcSteps});
     sinStep = std::sin(kTwoPi / steps);
     cosStep = std::cos(kTwoPi / steps);
     radianSteps = steps / kTwoPi;

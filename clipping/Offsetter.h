@@ -8,6 +8,12 @@ namespace clip {
 
 class Engine;
 
+// A round corner or end takes at most this many steps per full turn. Beyond it (an offset
+// of more than about 2.2e8 units at an arc tolerance of 0.25) the arc tolerance widens to
+// |delta| * (1 - cos(pi / kMaxArcSteps)), about 1.15e-9 of the offset: a huge offset takes
+// 65536 points per full turn of its corners instead of millions.
+constexpr double kMaxArcSteps = 65536;
+
 // (0, 0) for equal points; otherwise the unit vector to the right of p1 -> p2 (Y up).
 DoublePoint GetUnitNormal(const IntPoint& p1, const IntPoint& p2);
 
@@ -23,8 +29,10 @@ public:
 
     void AddPath(const Path& path, JoinType joinType, EndType endType);
     void AddPaths(const Paths& paths, JoinType joinType, EndType endType);
-    // A NaN delta, miter limit or arc tolerance gives no output. Throws kRangeError when an
-    // offset point leaves the allowed range.
+    // A NaN delta, miter limit or arc tolerance gives no output. Throws kRangeError, before
+    // any point is built, for an input vertex beyond the allowed range and for an offset whose
+    // reach (|delta| from a vertex it offsets, and the frame of a shrinking offset) would
+    // leave it; and for any offset point (a long mitre) that leaves it after all.
     void Execute(Paths& solution, double delta);
     void Execute(PolyTree& solution, double delta);
     void Clear();
@@ -38,6 +46,8 @@ private:
     template <typename Solution>
     bool Unite(Solution& solution, double delta);
     void AddCleanupInput(Engine& engine) const;
+    // Throws kRangeError when an input vertex or the reach of the offset leaves the range.
+    void CheckReach(double delta) const;
     // Decides whether the polygons are turned for offsetting, so that the outermost one runs
     // counter-clockwise.
     void FixOrientations();

@@ -1,5 +1,6 @@
-// libFuzzer target for the clip engine: random rings and a random boolean operation, or
-// random paths offset with random joins, end types, delta and limits.
+// libFuzzer target for the clip library: random rings and a random boolean operation,
+// random paths offset with random joins, end types, delta and limits, or random rings
+// simplified and cleaned.
 //
 // Besides not crashing (the build adds address and undefined-behaviour checks), every
 // result must be well formed: outer rings of positive area, holes of negative area, holes
@@ -18,12 +19,14 @@
 #include <utility>
 #include <vector>
 
+#include "clipping/Clean.h"
 #include "clipping/ClipError.h"
 #include "clipping/Engine.h"
 #include "clipping/IntMath.h"
 #include "clipping/Offsetter.h"
 #include "clipping/Path.h"
 #include "clipping/PolyTree.h"
+#include "clipping/Simplify.h"
 
 namespace {
 
@@ -47,15 +50,16 @@ void print_paths(const char *name, const clip::Paths &paths) {
     std::abort();
 }
 
-// Coordinates from one of three ranges, so that the 64-bit slope tests, the switch to
-// 128-bit products and the top of the range all get inputs; a few values snap to a small
+// Coordinates from one of four ranges, so that the 64-bit slope tests, the switch to
+// 128-bit products, the top of the range and (range 4) values beyond it all get inputs; a few values snap to a small
 // grid so that collinear, touching and repeated vertices are common.
 std::int64_t coordinate(FuzzedDataProvider &in, int range) {
     switch (range) {
         case 0: return in.ConsumeIntegralInRange<std::int64_t>(-16, 16);
         case 1: return in.ConsumeIntegralInRange<std::int64_t>(-2000000, 2000000);
         case 2: return in.ConsumeIntegralInRange<std::int64_t>(-clip::kLowRange - 4, clip::kLowRange + 4);
-        default: return in.ConsumeIntegralInRange<std::int64_t>(-clip::kHighRange, clip::kHighRange);
+        case 3: return in.ConsumeIntegralInRange<std::int64_t>(-clip::kHighRange, clip::kHighRange);
+        default: return in.ConsumeIntegral<std::int64_t>();
     }
 }
 
@@ -210,12 +214,12 @@ double offset_delta(FuzzedDataProvider &in, int range) {
         case 2: return 0.0;
         default: break;
     }
-    const double scale = range == 0 ? 20.0 : range == 1 ? 2e6 : range == 2 ? 2e9 : 4e18;
+    const double scale = range == 0 ? 20.0 : range == 1 ? 2e6 : range == 2 ? 2e9 : 4e18;  // range 4 too
     return scale * (in.ConsumeProbability<double>() * 2 - 1);
 }
 
 int offset_one(FuzzedDataProvider &in) {
-    const int range = in.ConsumeIntegralInRange<int>(0, 3);
+    const int range = in.ConsumeIntegralInRange<int>(0, 4);
     const clip::Paths paths = read_paths(in, range);
     std::vector<std::pair<clip::JoinType, clip::EndType>> kinds;
     for (std::size_t i = 0; i < paths.size(); ++i)
@@ -259,11 +263,89 @@ int offset_one(FuzzedDataProvider &in) {
     return 0;
 }
 
+// Sign of (b - a) x (c - a), exact.
+int turn(const clip::IntPoint &a, const clip::IntPoint &b, const clip::IntPoint &c) {
+    using I = __int128;
+    const I cross = (I(b.X) - a.X) * (I(c.Y) - a.Y) - (I(c.X) - a.X) * (I(b.Y) - a.Y);
+    return cross > 0 ? 1 : cross < 0 ? -1 : 0;
+}
+
+bool on_open_segment(const clip::IntPoint &p, const clip::IntPoint &a, const clip::IntPoint &b) {
+    if (p == a || p == b || turn(a, b, p) != 0) return false;
+    return std::min(a.X, b.X) <= p.X && p.X <= std::max(a.X, b.X) && std::min(a.Y, b.Y) <= p.Y &&
+           p.Y <= std::max(a.Y, b.Y);
+}
+
+// Strictly simple rings: no vertex repeated within a ring, and no vertex inside another edge.
+// (Crossing edges are left to the area checks: rounding can make them.)
+void check_touching(const clip::Paths &rings) {
+    for (const clip::Path &ring : rings) {
+        if (ring.size() < 3) fail("simplified ring of fewer than three vertices");
+        for (std::size_t i = 0; i < ring.size(); ++i)
+            for (std::size_t j = i + 1; j < ring.size(); ++j)
+                if (ring[i] == ring[j]) fail("simplified ring repeats a vertex");
+    }
+    for (const clip::Path &ring : rings)
+        for (const clip::Path &other : rings)
+            for (std::size_t i = 0; i < other.size(); ++i)
+                for (const clip::IntPoint &p : ring)
+                    if (on_open_segment(p, other[i], other[(i + 1) % other.size()]))
+                        fail("simplified vertex inside an edge");
+}
+
+// The cleaned ring keeps some of its input's vertices, in order (up to the start), or none.
+void check_cleaned(const clip::Path &input, const clip::Path &cleaned) {
+    if (cleaned.empty()) return;
+    if (cleaned.size() < 3) fail("cleaned ring of fewer than three vertices");
+    for (std::size_t start = 0; start < input.size(); ++start) {
+        std::size_t k = 0;
+        for (std::size_t i = 0; i < input.size() && k < cleaned.size(); ++i) {
+            const clip::IntPoint &p = input[(start + i) % input.size()];
+            if (p == cleaned[k] && p.Z == cleaned[k].Z) ++k;
+        }
+        if (k == cleaned.size()) return;
+    }
+    fail("cleaned ring is not a subsequence of its input");
+}
+
+int simplify_and_clean(FuzzedDataProvider &in) {
+    const auto fill = static_cast<clip::PolyFillType>(in.ConsumeIntegralInRange<int>(0, 3));
+    const int range = in.ConsumeIntegralInRange<int>(0, 4);
+    const double distance = in.ConsumeFloatingPoint<double>();
+    const clip::Paths rings = read_paths(in, range);
+    if (show) {
+        std::fprintf(stderr, "fill %d, clean distance %.17g\n", fill, distance);
+        print_paths("rings", rings);
+    }
+    clip::Paths cleaned;
+    clip::CleanPolygons(rings, cleaned, distance);
+    if (cleaned.size() != rings.size()) fail("cleaning changed the number of rings");
+    for (std::size_t i = 0; i < rings.size(); ++i) check_cleaned(rings[i], cleaned[i]);
+    clip::Paths simple;
+    try {
+        clip::SimplifyPolygons(rings, simple, fill);
+    } catch (const char *) {
+        return 0;  // a vertex beyond the range: refused
+    }
+    if (show) print_paths("simplified", simple);
+    Bounds inputs;
+    inputs.add(rings);
+    for (const clip::Path &ring : simple)
+        for (const clip::IntPoint &p : ring)
+            if (!inputs.contains(p)) fail("simplified vertex outside the bounds of the input");
+    if (range == 0) check_touching(simple);
+    return 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     FuzzedDataProvider in(data, size);
-    if (in.ConsumeBool()) return offset_one(in);
+    switch (in.ConsumeIntegralInRange<int>(0, 3)) {
+        case 0: return offset_one(in);
+        case 1: return simplify_and_clean(in);
+        default: break;
+    }
     const auto op = static_cast<clip::ClipType>(in.ConsumeIntegralInRange<int>(0, 3));
     const auto subject_fill = static_cast<clip::PolyFillType>(in.ConsumeIntegralInRange<int>(0, 3));
     const auto clip_fill = static_cast<clip::PolyFillType>(in.ConsumeIntegralInRange<int>(0, 3));

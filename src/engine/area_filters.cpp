@@ -158,16 +158,48 @@ namespace {
 
 // Where the records lie in plan view, and how many there are, which the shortlists cut into
 // cells. Records too far out for the rings to settle their verdicts lie outside it, and are
-// classified one by one.
+// classified one by one; so are the few that lie far from all the others, which would
+// otherwise stretch every cell over the empty space between.
 struct RecordSpread {
     PlanBox box;  // around the positions within the rings' reach
     double count = 0;
 
     explicit RecordSpread(const std::vector<PointRecord> &records) : count(static_cast<double>(records.size())) {
-        for (const PointRecord &r : records) {
-            const double x = r.position.x, y = r.position.y;
-            if (std::fabs(x) <= RingContainment::kLargest && std::fabs(y) <= RingContainment::kLargest) box.enclose(x, y);
+        for (const PointRecord &r : records)
+            if (within_reach(r.position)) box.enclose(r.position.x, r.position.y);
+        box = without_strays(records, box);
+    }
+
+    static bool within_reach(const math::float3 &p) {
+        return std::fabs(p.x) <= RingContainment::kLargest && std::fabs(p.y) <= RingContainment::kLargest;
+    }
+
+    // The box around all but the outermost sixty-fourth of a sample of the records on each
+    // side, grown by its own size on every side, within the whole box: the whole box itself
+    // unless a few records lie far out.
+    static PlanBox without_strays(const std::vector<PointRecord> &records, const PlanBox &whole) {
+        constexpr size_t kSample = 4096, kTrim = kSample / 64;
+        if (records.size() < kSample) return whole;
+        std::vector<double> xs, ys;
+        for (size_t k = 0; k < kSample; ++k) {
+            const math::float3 &p = records[k * records.size() / kSample].position;
+            if (!within_reach(p)) continue;
+            xs.push_back(p.x);
+            ys.push_back(p.y);
         }
+        if (xs.size() <= 2 * kTrim) return whole;
+        const auto span = [](std::vector<double> &v, double &low, double &high) {
+            std::nth_element(v.begin(), v.begin() + kTrim, v.end());
+            low = v[kTrim];
+            std::nth_element(v.begin(), v.end() - 1 - kTrim, v.end());
+            high = v[v.size() - 1 - kTrim];
+        };
+        PlanBox core;
+        span(xs, core.min_x, core.max_x);
+        span(ys, core.min_y, core.max_y);
+        const double grow = std::max(core.max_x - core.min_x, core.max_y - core.min_y);
+        return PlanBox{std::max(whole.min_x, core.min_x - grow), std::max(whole.min_y, core.min_y - grow),
+                       std::min(whole.max_x, core.max_x + grow), std::min(whole.max_y, core.max_y + grow)};
     }
 
     // The part of the box within bounds, and about how many records lie in a part.

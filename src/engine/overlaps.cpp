@@ -33,18 +33,28 @@ static bool overlaps_nothing(const Footprint &f) {
     return !f.centre.IsFinite() || std::isnan(f.radius) || f.radius == -std::numeric_limits<float>::infinity();
 }
 
-// The radius the grid's cells are made for: the largest, unless the largest few (a
-// thousandth of the records) exceed twice the rest, which then stay out of the grid rather
-// than widen every cell.
+// The radius the grid's cells are made for: the largest, unless a few of the largest exceed
+// twice the rest, which then stay out of the grid rather than widen every cell. A few is a
+// thousandth of the records; or more of them, up to a sixty-fourth, when they exceed the rest
+// by so much that widening the cells would cost more than deciding them one by one (the
+// square of their number, against the records times the square of the ratio).
 static float cell_radius(const std::vector<Footprint> &footprints) {
     std::vector<float> radii;
     for (const Footprint &f : footprints)
         if (!overlaps_nothing(f) && std::isfinite(f.radius)) radii.push_back(f.radius);
     if (radii.empty()) return 0.0f;
     const float largest = *std::max_element(radii.begin(), radii.end());
-    const auto cut = radii.end() - 1 - static_cast<long>(radii.size() / 1024);
-    std::nth_element(radii.begin(), cut, radii.end());
-    return std::max(largest <= 2.0f * *cut ? largest : *cut, 0.0f);
+    const size_t n = radii.size();
+    const auto beyond = [&](size_t few) { return radii.end() - 1 - static_cast<long>(few); };  // the rest's largest
+    std::nth_element(radii.begin(), beyond(n / 64), radii.end());
+    for (size_t few = n / 1024; few <= n / 64; few = few * 2 + 1) {
+        std::nth_element(beyond(n / 64), beyond(few), radii.end());
+        const float rest = *beyond(few);
+        if (largest <= 2.0f * rest) continue;
+        const double ratio = static_cast<double>(largest) / rest;
+        if (few == n / 1024 || static_cast<double>(few) * few <= n * ratio * ratio) return std::max(rest, 0.0f);
+    }
+    return std::max(largest, 0.0f);
 }
 
 namespace {

@@ -56,9 +56,11 @@ std::vector<clip::PolyNode *> &childs_quat_trans(std::vector<clip::PolyNode *> &
 
 // A failed execution would leave an empty tree, which the caller would store as the new
 // area: the painting would be lost, so it is raised instead.
-static void execute(const clip::Paths &area, const clip::Path &brush, bool erase, clip::PolyTree &tree) {
+static void execute(const clip::Paths &area, const clip::Path &brush, bool erase, clip::PolyTree &tree,
+                    Pace &pace) {
     try {
         clip::Engine clipping(0);
+        clipping.SetCancelCheck([&pace] { pace.tick(); });
         clipping.AddPaths(area, clip::Subject, true);  // degenerate rings are dropped
         clipping.AddPath(brush, clip::Clip, true);
         if (!clipping.Execute(erase ? clip::Difference : clip::Union, tree, clip::EvenOdd, clip::EvenOdd))
@@ -70,13 +72,13 @@ static void execute(const clip::Paths &area, const clip::Path &brush, bool erase
 }
 
 std::unique_ptr<PaintResult> paint_union(clip::Paths area, clip::Path brush, bool erase, bool project,
-                                         const math::Quat &q) {
+                                         const math::Quat &q, Pace &pace) {
     if (project) {
         for (clip::Path &path : area) rotate_path(path, q);
         rotate_path(brush, q);
     }
     auto result = std::make_unique<PaintResult>();
-    execute(area, brush, erase, result->tree);
+    execute(area, brush, erase, result->tree, pace);
     clip::PolyTreeToPaths(result->tree, result->rings);
     return result;
 }

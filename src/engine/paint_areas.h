@@ -14,6 +14,7 @@
 #include "clipping/IntPoint.h"
 #include "clipping/Path.h"
 #include "clipping/PolyTree.h"
+#include "pace.h"
 
 namespace engine {
 
@@ -35,13 +36,14 @@ std::vector<clip::PolyNode *> &childs_quat_trans(std::vector<clip::PolyNode *> &
 
 // The area with the brush added (or cut out when erasing), as a tree of outer rings and
 // holes and as its flat list of rings. With project on, the work is done in the custom-axis
-// frame that q turns into, and the caller turns the results back with q's inverse.
+// frame that q turns into, and the caller turns the results back with q's inverse. The
+// clipping ticks the pace as it goes: an interrupt leaves it with nothing returned.
 struct PaintResult {
     clip::PolyTree tree;
     clip::Paths rings;
 };
 std::unique_ptr<PaintResult> paint_union(clip::Paths area, clip::Path brush, bool erase, bool project,
-                                         const math::Quat &q);
+                                         const math::Quat &q, Pace &pace);
 
 // The ring (its closing repeat of the first point already left out) without the points
 // that lie closer than the tolerance to their successor: the indices of the points kept.

@@ -1,8 +1,11 @@
 #include "preview.h"
 
 #include <guid.h>
+#include <sys/random.h>
 
+#include <cerrno>
 #include <sstream>
+#include <stdexcept>
 
 #include "Geometry/AABB.h"
 #include "Geometry/OBB.h"
@@ -26,9 +29,28 @@ std::vector<BoxEdges> preview_boxes(const std::vector<PlacedItem> &items, const 
     return out;
 }
 
+// From the kernel's generator: the dependency's own source reseeds the C library's rand
+// stream from the clock, which seeded steps share with the host.
+static void fill_random(unsigned char *bytes, size_t count) {
+    while (count > 0) {
+        const ssize_t got = getrandom(bytes, count, 0);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw std::runtime_error("no random bytes for a GUID");
+        }
+        bytes += got;
+        count -= static_cast<size_t>(got);
+    }
+}
+
+// A random GUID, marked as one (version 4, RFC 4122 variant) as the dependency marks its own.
 std::string new_guid_text() {
+    unsigned char bytes[16];
+    fill_random(bytes, sizeof bytes);
+    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
+    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
     std::ostringstream text;
-    text << GuidGenerator().newGuid();
+    text << Guid(bytes);
     return text.str();
 }
 

@@ -1,5 +1,6 @@
 #include "reseeding_scope.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -8,6 +9,29 @@
 #include "seeded_rand.h"
 
 namespace engine {
+
+// The system library's generator takes the words and the position of `state` (its type
+// must be the default one, which the model follows). Its own state array is the one that
+// setstate hands back when given another: so a scratch array stands in for a moment, the
+// words are written into the library's own array, and setstate takes that array back with
+// its new position. False, with nothing changed, when the library runs another type.
+static bool install_system_state(const random_data &state) {
+    constexpr std::int32_t kTypes = 5;       // how setstate encodes the type with the position
+    constexpr std::int32_t kDefaultType = 3;  // the additive generator of 31 words
+    constexpr int kWords = 31;
+    static std::int32_t scratch[kWords + 1] = {kDefaultType};  // the default type at position 0
+    char *const own = setstate(reinterpret_cast<char *>(scratch));
+    if (!own) return false;
+    std::int32_t *const words = reinterpret_cast<std::int32_t *>(own);
+    if (words[0] % kTypes == kDefaultType && state.rand_type == kDefaultType) {
+        words[0] = kTypes * static_cast<std::int32_t>(state.rptr - state.state) + kDefaultType;
+        std::copy(state.state, state.state + kWords, words + 1);
+        setstate(own);
+        return true;
+    }
+    setstate(own);
+    return false;
+}
 
 // The scope's stream: in step with the system library's, or ahead of it by the seed and
 // the draws taken since.
@@ -22,11 +46,15 @@ struct ReseedingScope::Deferral {
     random_data data{};
     char state[128];  // the system library's default state size
 
+    // Past the model, the scope's own generator stands where the system stream's would after
+    // the same draws: its state is copied over instead of the draws being made again, which
+    // would cost as much as the draws themselves. The first few are simply made again.
     void catch_up() {
         if (!ahead) return;
+        ahead = false;
+        if (stepping && install_system_state(data)) return;
         srand(seed);
         for (long k = 0; k < drawn; ++k) rand();
-        ahead = false;
     }
 
     // Seeds the real stream, and tells whether the model agrees with it.

@@ -9,7 +9,7 @@
 namespace binding {
 
 static VALUE selected_rows(VALUE list, const std::vector<int> &selected, engine::Pace &pace) {
-    return build_array(selected.size(), pace, [&](size_t k) { return RARRAY_AREF(list, selected[k]); });
+    return build_array(selected.size(), pace, [&](size_t k) { return row_of(list, selected[k]); });
 }
 
 static engine::Camera read_camera(VALUE camera, const Where &at) {

@@ -58,10 +58,20 @@ VALUE hash_value(VALUE hash, const char *key, const Where &at) {
 }
 
 // A long Array's sub-array shares its entries until one of the two is changed, which then
-// copies them: no copy at all when neither is.
+// copies them: no copy at all when neither is. Hidden, so that no script finds it.
 VALUE snapshot(VALUE ary, const Where &at) {
     check_array(ary, at);
-    return protect([&] { return rb_ary_subseq(ary, 0, RARRAY_LEN(ary)); });
+    return protect([&] { return rb_obj_hide(rb_ary_subseq(ary, 0, RARRAY_LEN(ary))); });
+}
+
+VALUE hidden_array(long capacity) {
+    return protect([&] { return rb_obj_hide(rb_ary_new_capa(capacity)); });
+}
+
+VALUE row_of(VALUE list, long i) {
+    const VALUE row = entry_of(list, i);
+    if (!RB_TYPE_P(row, T_ARRAY)) rb_raise(rb_eIndexError, "record %ld is no longer in the step's rows", i);
+    return row;
 }
 
 bool plain_double(VALUE v, double &d) {
@@ -267,7 +277,7 @@ VALUE paths_value(const clip::Paths &paths, bool rotate, const math::Quat &q) {
     return rings;
 }
 
-TreeBuilder::TreeBuilder() : levels_(new_array()) { array_push(levels_, new_array()); }
+TreeBuilder::TreeBuilder() : levels_(hidden_array()) { array_push(levels_, new_array()); }
 
 void TreeBuilder::add(long depth, VALUE ring, VALUE is_hole) {
     protect([&] {
@@ -281,13 +291,37 @@ void TreeBuilder::add(long depth, VALUE ring, VALUE is_hole) {
 
 VALUE TreeBuilder::tree() const { return rb_ary_entry(levels_, 0); }
 
+namespace {
+struct TreeLevel {
+    long next;
+    long length;
+};
+}  // namespace
+
+// The place of the entry last visited: tree[3][2][0] is child 0 of entry 3.
+static std::string entry_place(const Where &at, const std::vector<TreeLevel> &levels) {
+    std::string place = at.text();
+    for (size_t d = 0; d < levels.size(); ++d)
+        place += (d > 0 ? "[2][" : "[") + std::to_string(levels[d].next - 1) + "]";
+    return place;
+}
+
+// An ArgumentError that the guard leads with the function and the place.
+[[noreturn]] static void raise_argument_error(const std::string &place, const char *message) {
+    try {
+        protect([&]() -> VALUE { rb_raise(rb_eArgError, "%s", message); });
+    } catch (RubyJump &jump) {
+        jump.where = place;
+        throw;
+    }
+    __builtin_unreachable();  // rb_raise never returns
+}
+
 void walk_tree(VALUE tree, const Where &at, const std::function<void(VALUE entry, long depth)> &visit) {
-    struct Level {
-        long next;
-        long length;
-    };
+    using Level = TreeLevel;
     std::vector<Level> levels;
-    VALUE lists = new_array();  // lists[d]: the entry list walked at depth d
+    long entries = 0;
+    VALUE lists = hidden_array();  // lists[d]: the entry list walked at depth d
     auto enter = [&](VALUE list) {
         const int n = array_length(list, at);
         if (n == 0) return;
@@ -308,6 +342,10 @@ void walk_tree(VALUE tree, const Where &at, const std::function<void(VALUE entry
         }
         const long depth = static_cast<long>(levels.size()) - 1;
         const VALUE entry = array_entry(rb_ary_entry(lists, depth), level.next++, at);
+        if (++entries > kMaxTreeEntries)
+            raise_argument_error(entry_place(at, levels),
+                                 ("outline tree expands to more than " + std::to_string(kMaxTreeEntries) +
+                                  " entries").c_str());
         check_array(entry, at);
         visit(entry, depth);
         enter(rb_ary_entry(entry, 2));
@@ -376,11 +414,11 @@ VALUE point_value(const math::float3 &v) {
 
 VALUE kept_copies(VALUE list, const std::vector<engine::Kept> &kept, RecordSlot slot, engine::Pace &pace) {
     const long n = static_cast<long>(kept.size());
-    const auto row = [&](long k) { return RARRAY_AREF(list, kept[k].index); };
+    const auto row = [&](long k) { return entry_of(list, kept[k].index); };
     return build_array(kept.size(), pace, [&](size_t i) {
         Prefetch::ahead<Depth::storage>(static_cast<long>(i), n, row);
         const engine::Kept &k = kept[i];
-        const VALUE copy = rb_ary_dup(rb_ary_entry(list, k.index));
+        const VALUE copy = rb_ary_dup(row_of(list, k.index));
         if (k.changed) rb_ary_store(copy, slot, DBL2NUM(k.value));
         return copy;
     });

@@ -82,8 +82,13 @@ int array_length(VALUE ary, const Where &at);           // TypeError unless an A
 VALUE array_entry(VALUE ary, long i, const Where &at);  // nil past the end; at: the Array's place
 VALUE hash_value(VALUE hash, const char *key, const Where &at);  // under a String key, nil when missing
 // The Array's entries as they are now, kept apart from the Array itself: a conversion that
-// changes the Array later changes nothing read from it.
+// changes the Array later changes nothing read from it. Like every working Array of a step,
+// it is hidden from ObjectSpace, where a script could find and change it.
 VALUE snapshot(VALUE ary, const Where &at);
+VALUE hidden_array(long capacity = 0);
+// Entry i of a snapshot whose entries were read as records (Arrays), for use inside a
+// protected block: one that is no longer there raises instead of being read past the end.
+VALUE row_of(VALUE list, long i);
 
 // Scalars.
 // Integers and Floats, read without calling Ruby code and without raising: false for any
@@ -187,6 +192,10 @@ VALUE tree_value(const std::vector<clip::PolyNode *> &nodes, bool rotate, const 
 
 // Deepest nesting of an outline tree read from Ruby.
 constexpr int kMaxTreeDepth = 10000;
+// Most entries an outline tree read from Ruby may hold, counting an entry listed as a child
+// in several places once per place. A painted outline holds thousands of rings; a few
+// hundred bytes of Arrays whose children lists share entries would expand to 2^depth.
+constexpr long kMaxTreeEntries = 1L << 20;
 
 // Builds an outline tree in pre-order: an entry added at depth d goes into the children of
 // the entry last added at depth d - 1, or into the tree itself at depth 0. A stack object:
@@ -202,8 +211,9 @@ private:
 };
 
 // Visits the entries of an outline tree in pre-order with their depths (0 at the top),
-// without recursion; a tree nested deeper than kMaxTreeDepth raises ArgumentError. Every
-// entry and every children list must be an Array. A failure names the tree's place.
+// without recursion; a tree nested deeper than kMaxTreeDepth or expanding to more than
+// kMaxTreeEntries raises ArgumentError. Every entry and every children list must be an Array.
+// A failure names the tree's place.
 void walk_tree(VALUE tree, const Where &at, const std::function<void(VALUE entry, long depth)> &visit);
 
 // Builders.
@@ -225,7 +235,7 @@ VALUE new_point_record(VALUE position, VALUE normal, float heading);
 template <class Make>
 VALUE build_array(size_t n, engine::Pace &pace, Make &&make) {
     constexpr size_t kChunk = 64;  // entries made between two ticks
-    const VALUE result = new_array(static_cast<long>(n));
+    const VALUE result = hidden_array(static_cast<long>(n));  // out of a script's reach until whole
     const CollectorHold hold;
     for (size_t first = 0; first < n; first += kChunk) {
         pace.tick();
@@ -237,7 +247,7 @@ VALUE build_array(size_t n, engine::Pace &pace, Make &&make) {
             return rb_ary_cat(result, chunk, static_cast<long>(count));
         });
     }
-    return result;
+    return rb_obj_reveal(result, rb_cArray);
 }
 VALUE point_records(const std::vector<engine::GeneratedPoint> &points, engine::Pace &pace);
 VALUE bare_points(const std::vector<engine::GeneratedPoint> &points, engine::Pace &pace);  // their positions

@@ -13,7 +13,8 @@
 namespace binding {
 
 // The face normals of the installed surface. They live in a Ruby Array that the collector
-// marks (and updates when it compacts), so the engine refers to them by index only.
+// marks (and updates when it compacts), so the engine refers to them by index only; hidden
+// from ObjectSpace, so that no script can empty it under the projection.
 static VALUE surface_normals = Qnil;
 
 HeldScene hold_scene() {
@@ -22,7 +23,7 @@ HeldScene hold_scene() {
             // Registered before the Array is made: registering allocates, and a collection
             // then must already see the new Array.
             rb_gc_register_address(&surface_normals);
-            surface_normals = rb_ary_new();
+            surface_normals = rb_obj_hide(rb_ary_new());
             return Qnil;
         });
     }
@@ -37,7 +38,7 @@ static VALUE initialize_surface(VALUE faces, VALUE use_axis, VALUE axis) {
     VALUE list = snapshot(faces, faces_at);
     const int n = array_length(list, faces_at);
     std::vector<std::vector<math::float3>> vertices(n);
-    const VALUE normals = new_array(n);
+    const VALUE normals = hidden_array(n);
     RubyHooks hooks;
     engine::Pace pace(hooks);
     for (int i = 0; i < n; ++i) {

@@ -5,6 +5,7 @@
 #include "clipping/Path.h"
 #include "convert.h"
 #include "guard.h"
+#include "host.h"
 #include "module_functions.h"
 
 namespace binding {
@@ -18,7 +19,9 @@ static VALUE paint_area_union(VALUE settings) {
     clip::Paths area = read_paths(hash_value(settings, "area", at), Where(at, "area"));
     clip::Path brush = read_path(hash_value(settings, "circle", at), Where(at, "circle"));
 
-    const auto painted = engine::paint_union(std::move(area), std::move(brush), erase, project, q);
+    RubyHooks hooks;
+    engine::Pace pace(hooks);
+    const auto painted = engine::paint_union(std::move(area), std::move(brush), erase, project, q, pace);
 
     // Back into world coordinates when the work was done in the custom-axis frame.
     const math::Quat back = q.Inverted();
@@ -34,8 +37,8 @@ static VALUE paint_area_union(VALUE settings) {
 // last point is its closing repeat of the first and is left out; the result is closed again
 // by its own first point, which is nil when no point is kept ([nil]), and it is empty only
 // for an empty ring.
-static VALUE simplify_path(VALUE ring, double tol_sq, const Where &at) {
-    const std::vector<math::float3> points = read_points(ring, at);
+static VALUE simplify_path(VALUE ring, double tol_sq, const Where &at, engine::Pace *pace = nullptr) {
+    const std::vector<math::float3> points = read_points(ring, at, pace);
     const std::vector<int> kept = engine::simplified_ring(points, tol_sq);
     const VALUE result = new_array();
     for (const int i : kept) array_push(result, point_value(points[i]));
@@ -55,9 +58,12 @@ static VALUE simplify_paths(VALUE paths, VALUE tol) {
 static VALUE simplify_polytree(VALUE tree, VALUE tol) {
     const double tol_sq = engine::tolerance_squared(read_double(tol, Where("tol")));
     const Where at("tree");
+    RubyHooks hooks;
+    engine::Pace pace(hooks);
     TreeBuilder builder;
     walk_tree(tree, at, [&](VALUE entry, long depth) {
-        builder.add(depth, simplify_path(rb_ary_entry(entry, 0), tol_sq, at), rb_ary_entry(entry, 1));
+        pace.tick();
+        builder.add(depth, simplify_path(rb_ary_entry(entry, 0), tol_sq, at, &pace), rb_ary_entry(entry, 1));
     });
     return builder.tree();
 }

@@ -30,7 +30,7 @@ static VALUE rotate_rows(VALUE rows, VALUE axis, VALUE to_world) {
     std::vector<math::float3> positions(n);
     for (int i = 0; i < n; ++i) positions[i] = q.Transform(RecordReader(list, i, at).position());
     const VALUE result = build_array(positions.size(), pace, [&](size_t i) {
-        const VALUE copy = rb_ary_dup(rb_ary_entry(list, static_cast<long>(i)));
+        const VALUE copy = rb_ary_dup(row_of(list, static_cast<long>(i)));
         rb_ary_store(copy, kPosition, new_point(positions[i]));
         return copy;
     });

@@ -17,6 +17,31 @@ class GuidsTest < Minitest::Test
     assert_equal many.size, many.uniq.size
   end
 
+  # Random version-4 GUIDs, as the GUID dependency makes them: the version digit and the
+  # variant's top bits are fixed.
+  def test_guids_carry_the_random_version_and_the_standard_variant
+    QEL_Vandrel.cpp_guids(sized(200)).each do |g|
+      assert_equal "4", g[14], g
+      assert_includes %w[8 9 a b], g[19], g
+    end
+  end
+
+  # Making GUIDs neither seeds nor draws from the C library's rand stream: the draws after
+  # a seed are the same with and without GUIDs made in between.
+  def test_guids_leave_the_rand_stream_alone
+    make = [-> { QEL_Vandrel.cpp_guid }, -> { QEL_Vandrel.cpp_guids(3) },
+            -> { QEL_Vandrel.cpp_render_generate([], Array.new(16, 0.0)) }]
+    plain = ->(between) { CRand.seed(2024); between.(); Array.new(40) { CRand.next_int } }
+    expected = plain.(-> {})
+    make.each_with_index { |call, i| assert_equal expected, plain.(call), "GUID call #{i}" }
+    # A step that leaves the stream seeded for the next one (the collision test seeds
+    # without drawing) leaves it so across GUID calls too.
+    after_step = ->(between) { QEL_Vandrel.cpp_collisions([], [], 100, 31); between.(); Array.new(40) { CRand.next_int } }
+    CRand.seed(31)
+    seeded = Array.new(40) { CRand.next_int }
+    make.each_with_index { |call, i| assert_equal seeded, after_step.(call), "GUID call #{i} after a step" }
+  end
+
   def test_no_guids_for_a_count_of_zero_or_less
     [0, -3].each { |n| assert_equal [], QEL_Vandrel.cpp_guids(n) }
     assert_raises(TypeError) { QEL_Vandrel.cpp_guids(nil) }

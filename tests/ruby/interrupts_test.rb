@@ -75,6 +75,33 @@ class InterruptsTest < Minitest::Test
     assert_times_out("GUIDs", 20_000) { |n| V.cpp_guids(n) }
   end
 
+  # A comb of n teeth 0.01 apart, 1 high, above a base at -0.01.
+  def zigzag(n, shift) = Array.new(n) { |i| [i * 0.01 + shift, (i % 2) * 1.0, 0.0] } + [[(n - 1) * 0.01 + shift, -0.01, 0.0], [shift, -0.01, 0.0]]
+
+  def paint_settings(n)
+    { "project_custom_axis" => false, "custom_axis" => [0, 0, -1], "erase" => false, "area" => [zigzag(n, 0.0)],
+      "circle" => zigzag(n, 0.005) }
+  end
+
+  # Two interleaved combs: their union grows faster than linearly with the teeth, so the size
+  # that a linear estimate gives takes at least the three seconds it aims at. The input is
+  # built before the clock starts, so that the timeout cannot fire in Ruby code instead.
+  def test_timeout_stops_a_paint_area_union
+    skip "timing runs are left to the plain and compact runs" if VandrelTest::GC_MODE == "stress"
+    size = 1_000
+    loop do
+      settings = paint_settings(size)
+      GC.start
+      taken = cpu_seconds { V.cpp_paint_area_union(settings) }
+      break size = (size * 3.0 / taken).ceil if taken >= 0.1
+      size *= 2
+    end
+    settings = paint_settings(size)
+    GC.start
+    taken = cpu_seconds { assert_raises(Timeout::Error) { Timeout.timeout(0.2) { V.cpp_paint_area_union(settings) } } }
+    assert_operator taken, :<, 1.5, "stopped after #{taken.round(3)} s of CPU"
+  end
+
   def circle(n, r = 10.0) = [Array.new(n) { |i| a = 2 * Math::PI * i / n; [r * Math.cos(a), r * Math.sin(a), 0.0] }, [0.0, 0.0, 1.0]]
 
   # A face's triangulation grows with the square of its vertices: 20,000 take seconds, so

@@ -233,6 +233,21 @@ class PaintAreasTest < Minitest::Test
     ].each { |name, call| assert_raises(TypeError, name) { call.() } }
   end
 
+  # Children lists may share entries: each place is walked, up to a bound on the places, so
+  # that a few hundred bytes of Arrays cannot expand to 2^depth rings.
+  def test_trees_whose_children_share_entries_are_walked_per_place_up_to_a_bound
+    shared = ->(depth, ring) { (1..depth).reduce([]) { |children, _| entry = [ring, false, children]; [entry, entry] } }
+    copied = ->(depth, ring) { (1..depth).reduce([]) { |children, _| Array.new(2) { [ring, false, children] } } }
+    ring = rect(0, 0, 1, 1)
+    assert_equal V.cpp_paint_area_simplify_polytree(copied.(4, ring), 0.1),
+                 V.cpp_paint_area_simplify_polytree(shared.(4, ring), 0.1)
+    skip "a million entries under GC.stress take minutes" if VandrelTest::GC_MODE == "stress"
+    assert_equal 2, V.cpp_paint_area_simplify_polytree(shared.(19, []), 0.1).size # 2^20 - 2 places
+    error = assert_raises(ArgumentError) { V.cpp_paint_area_simplify_polytree(shared.(26, []), 0.1) }
+    assert_match(/\Acpp_paint_area_simplify_polytree: tree(\[[01]\]\[2\])*\[[01]\]: .*more than 1048576 entries/,
+                 error.message)
+  end
+
   def test_deep_trees_are_refused_without_overflowing_the_stack
     skip "10,000 levels under GC.stress take minutes" if VandrelTest::GC_MODE == "stress"
     nested = ->(depth) { (1..depth).reduce([]) { |children, _| [[[], false, children]] } }

@@ -160,7 +160,7 @@ TEST(EngineZ, SetZIsTheSameMean) {
     e2.bottom.Z = kMax;
     e2.top.Z = 1;
     IntPoint pt(1, 2, 77);
-    Engine::SetZ(pt, e1, e2);
+    SetZ(pt, e1, e2);
     EXPECT_EQ(pt.Z, static_cast<std::int64_t>((Int128(kMax) * 3 + 1) / 4));
     EXPECT_EQ(pt.X, 1);
 }
@@ -338,6 +338,60 @@ TEST(EngineStrictlySimple, TouchingRingsAreSplit) {
         EXPECT_EQ(node->IsHole(), Area(node->contour) < 0);
     }
     EXPECT_DOUBLE_EQ(total, 400 - 50);
+}
+
+}  // namespace
+
+namespace {
+
+// A comb of teeth 1000 apart, 100000 high, above a base at -1000.
+clip::Path Zigzag(int teeth, std::int64_t shift) {
+    clip::Path ring;
+    for (int i = 0; i < teeth; ++i) ring.emplace_back(i * 1000 + shift, (i % 2) * 100000, 7);
+    ring.emplace_back((teeth - 1) * 1000 + shift, -1000, 3);
+    ring.emplace_back(shift, -1000, 3);
+    return ring;
+}
+
+// What the cancel check throws passes out of Execute at once: a tree keeps what it held, the
+// engine stays usable and runs the same input to the same result; a check that returns
+// changes nothing.
+TEST(EngineCancel, ThrowingCheckAbandonsTheExecution) {
+    using namespace clip;
+    Engine engine;
+    engine.AddPath(Zigzag(400, 0), Subject, true);
+    engine.AddPath(Zigzag(400, 500), Clip, true);
+    PolyTree expected;
+    ASSERT_TRUE(engine.Execute(Union, expected, EvenOdd, EvenOdd));
+    Paths expectedRings;
+    ASSERT_TRUE(engine.Execute(Union, expectedRings, EvenOdd, EvenOdd));
+
+    struct Stop {};
+    int calls = 0;
+    for (const int stopAt : {1, 5, 40}) {
+        SCOPED_TRACE(stopAt);
+        calls = 0;
+        engine.SetCancelCheck([&calls, stopAt] {
+            if (++calls == stopAt) throw Stop{};
+        });
+        PolyTree tree;
+        Paths rings;
+        EXPECT_THROW(engine.Execute(Union, tree, EvenOdd, EvenOdd), Stop);
+        EXPECT_EQ(tree.Total(), 0);
+        calls = 0;
+        EXPECT_THROW(engine.Execute(Union, rings, EvenOdd, EvenOdd), Stop);
+        EXPECT_TRUE(rings.empty());
+    }
+    calls = 0;
+    engine.SetCancelCheck([&calls] { ++calls; });
+    Paths rings;
+    ASSERT_TRUE(engine.Execute(Union, rings, EvenOdd, EvenOdd));
+    EXPECT_EQ(rings, expectedRings);
+    EXPECT_GT(calls, 40);
+    engine.SetCancelCheck(nullptr);
+    PolyTree tree;
+    ASSERT_TRUE(engine.Execute(Union, tree, EvenOdd, EvenOdd));
+    EXPECT_EQ(tree.Total(), expected.Total());
 }
 
 }  // namespace

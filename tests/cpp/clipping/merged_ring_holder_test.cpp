@@ -30,7 +30,9 @@ TEST(MergedRingHolder, EveryRingLiesInItsParent) {
         for (const IntPoint& p : node->contour)
             EXPECT_NE(PointInPolygon(p, node->parent->contour), 0) << rings << ": (" << p.X << ", " << p.Y << ")";
     }
-    EXPECT_EQ(rings, 9);
+    // Two of the rings touched the long bottom edge (-16, -16)-(10, -16) at (8, -16) and
+    // (0, -16): cut there, the rings are strictly simple.
+    EXPECT_EQ(rings, 11);
 }
 
 }  // namespace

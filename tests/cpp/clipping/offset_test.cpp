@@ -327,6 +327,91 @@ TEST(Offsetter, OffsetsLeavingTheRangeThrow) {
     EXPECT_TRUE(Offset({{{0, 0}, {10, 0}}}, RoundJoin, OpenRound, -inf).empty());
 }
 
+// Every rounded corner of a square takes round(steps / 4) steps of the full turn's
+// steps = pi / acos(1 - tolerance / delta), at most kMaxArcSteps, and then its end point;
+// the cleaning union drops the points that rounding to the grid left collinear.
+TEST(Offsetter, RoundCornersTakeTheirStepCount) {
+    struct Case {
+        double delta;
+        double tolerance;
+        std::size_t points;
+    };
+    const Case cases[] = {
+        {10, 0.25, 16},                // 14.05 steps per turn: 4 and the end, one point collinear
+        {1000, 0.25, 4 * (35 + 1)},    // 140.5
+        {10, 2.0, 4 * (1 + 1)},        // 4.88
+        {1e8, 0.25, 44296},            // 44428.8, below the cap: exact, 34 points collinear per corner
+        {1e12, 0.25, 4 * (16384 + 1)}, // 4.4 million, capped
+        {1e16, 0.25, 4 * (16384 + 1)}, // capped
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.delta);
+        const Paths result = Offset({kSquare}, RoundJoin, ClosedPolygon, c.delta, 2, c.tolerance);
+        ASSERT_EQ(result.size(), 1u);
+        EXPECT_EQ(result[0].size(), c.points);
+    }
+    // A point's ring takes floor(steps) points of the whole turn.
+    const Paths capped = Offset({{{0, 0}}}, RoundJoin, OpenRound, 1e16);
+    ASSERT_EQ(capped.size(), 1u);
+    EXPECT_EQ(capped[0].size(), std::size_t(kMaxArcSteps));
+}
+
+// A mitre is squared off when 1 + cos of the corner's turn falls below 2 / limit^2: with limit
+// 3, tips of 36 degrees are squared off and tips of 42 degrees mitred, reaching
+// delta / sin(21 degrees) out.
+TEST(Offsetter, MitreLimitThreshold) {
+    struct Case {
+        std::int64_t halfWidth;  // of the tip's base, 1000 behind it
+        std::int64_t farthestX;
+    };
+    const Case cases[] = {
+        {325, 1010},                                                 // 36.0 degrees
+        {384, 1000 + std::llround(10 / std::sin(std::atan(0.384)))},  // 42.0 degrees
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.halfWidth);
+        const Path tip{{0, 0}, {1000, c.halfWidth}, {0, 2 * c.halfWidth}};
+        std::int64_t x = std::numeric_limits<std::int64_t>::min();
+        for (const Path& ring : Offset({tip}, MiterJoin, ClosedPolygon, 10, 3))
+            for (const IntPoint& p : ring) x = std::max(x, p.X);
+        EXPECT_EQ(x, c.farthestX);
+    }
+}
+
+// Inputs beyond the range are refused before any arithmetic on them, and offsets whose reach
+// leaves the range before any arc is built (a square of 1e18 grown by 4e18 would otherwise
+// build arcs of billions of points).
+TEST(Offsetter, InputsAndReachBeyondTheRangeThrowFirst) {
+    const std::int64_t big = std::numeric_limits<std::int64_t>::max();
+    struct Case {
+        const char* name;
+        Path path;
+        EndType end;
+        double delta;
+    };
+    const Case cases[] = {
+        {"vertices at the 64-bit limits", {{-big - 1, 0}, {big, 0}, {0, big}}, ClosedPolygon, 1},
+        {"a line across the whole 64-bit range", {{-big - 1, -big - 1}, {big, big}}, OpenRound, 1},
+        {"a vertex just beyond the range", {{0, 0}, {kHighRange + 1, 0}, {0, 10}}, ClosedPolygon, 0},
+        {"a square of 1e18 grown by 4e18", {{0, 0}, {1000000000000000000, 0}, {1000000000000000000, 1000000000000000000}, {0, 1000000000000000000}},
+         ClosedPolygon, 4e18},
+        {"a point grown to the range's edge", {{kHighRange - 4096, 0}}, OpenRound, 4096},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const JoinType join : {RoundJoin, SquareJoin, MiterJoin}) {
+            Offsetter offsetter(2, 0.25);
+            offsetter.AddPath(c.path, join, c.end);
+            Paths flat;
+            PolyTree tree;
+            EXPECT_THROW(offsetter.Execute(flat, c.delta), const char*);
+            EXPECT_THROW(offsetter.Execute(tree, c.delta), const char*);
+        }
+    }
+    // Within: the point grown by 2000 keeps its ring.
+    EXPECT_FALSE(Offset({{{kHighRange - 4096, 0}}}, RoundJoin, OpenRound, 2000).empty());
+}
+
 TEST(Offsetter, GetUnitNormal) {
     const DoublePoint zero = GetUnitNormal({3, 4, 1}, {3, 4, 2});
     EXPECT_EQ(zero.X, 0);

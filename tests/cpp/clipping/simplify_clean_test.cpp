@@ -4,6 +4,7 @@
 #include <random>
 
 #include "clip_test_support.h"
+#include "geos_oracle.h"
 #include "clipping/Clean.h"
 #include "clipping/Path.h"
 #include "clipping/Simplify.h"
@@ -33,7 +34,14 @@ bool CrossClearOfEnds(const IntPoint& a, const IntPoint& b, const IntPoint& c, c
     return clear(a, c, d) && clear(b, c, d) && clear(c, a, b) && clear(d, a, b);
 }
 
-// The first pair of edges that cross, or a vertex repeated within a ring, or "".
+// Whether p lies on the segment ab but is neither end.
+bool InsideEdge(const IntPoint& p, const IntPoint& a, const IntPoint& b) {
+    return p != a && p != b && Side(a, b, p) == 0 && std::min(a.X, b.X) <= p.X && p.X <= std::max(a.X, b.X) &&
+           std::min(a.Y, b.Y) <= p.Y && p.Y <= std::max(a.Y, b.Y);
+}
+
+// The first pair of edges that cross, a vertex repeated within a ring, or a vertex of any
+// ring inside an edge (rings may meet only at vertices of both), or "".
 std::string CrossingFault(const Paths& rings) {
     std::vector<std::pair<IntPoint, IntPoint>> edges;
     for (const Path& ring : rings) {
@@ -47,6 +55,10 @@ std::string CrossingFault(const Paths& rings) {
         for (std::size_t j = i + 1; j < edges.size(); ++j)
             if (CrossClearOfEnds(edges[i].first, edges[i].second, edges[j].first, edges[j].second))
                 return "two edges cross";
+    for (const Path& ring : rings)
+        for (const IntPoint& p : ring)
+            for (const auto& [a, b] : edges)
+                if (InsideEdge(p, a, b)) return "a vertex lies inside an edge";
     return "";
 }
 
@@ -106,6 +118,52 @@ TEST(SimplifyPolygon, RandomScribblesBecomeSimpleRingsOfTheSameRegion) {
         }
     }
 }
+
+// A vertex that touches an edge of its own ring, or of another ring, cuts the edge there: the
+// rings then meet only at vertices of both.
+TEST(SimplifyPolygon, VerticesOnEdgesBecomeSharedVertices) {
+    struct Case {
+        const char* name;
+        Paths input;
+        PolyFillType fill;
+        std::size_t rings;
+    };
+    const Case cases[] = {
+        {"a notch reaching the bottom edge", {{{0, 0}, {100, 0}, {100, 100}, {50, 0}, {0, 100}}}, NonZero, 2},
+        {"a notch reaching the right edge", {{{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 60}, {100, 50}, {0, 40}}},
+         EvenOdd, 2},
+        {"a triangle resting on a square", {{{0, 0}, {100, 0}, {100, 100}, {0, 100}}, {{50, 100}, {80, 160}, {20, 160}}},
+         NonZero, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Paths out;
+        SimplifyPolygons(c.input, out, c.fill);
+        EXPECT_EQ(out.size(), c.rings);
+        EXPECT_EQ(CrossingFault(out), "");
+        EXPECT_EQ(WindingFault(c.input, out, c.fill, 100), "");
+    }
+}
+
+#ifdef VANDREL_HAVE_GEOS
+// Random rings on a small grid, where vertices land on edges all the time: every simplified
+// ring is a valid polygon by GEOS (no self-touching), and rings meet only at shared vertices.
+TEST(SimplifyPolygon, SmallGridRingsComeOutValid) {
+    const cliptest::Geos geos;
+    std::mt19937_64 rng(32);
+    std::uniform_int_distribution<int> cell(0, 4), count(3, 7), fills(0, 3);
+    for (int round = 0; round < 6000; ++round) {
+        Path ring(count(rng));
+        for (IntPoint& p : ring) p = IntPoint(25 * cell(rng), 25 * cell(rng));
+        const PolyFillType fill = PolyFillType(fills(rng));
+        Paths out;
+        SimplifyPolygon(ring, out, fill);
+        SCOPED_TRACE("round " + std::to_string(round) + " fill " + std::to_string(fill));
+        for (const Path& r : out) ASSERT_TRUE(geos.IsValid({r}));
+        ASSERT_EQ(CrossingFault(out), "");
+    }
+}
+#endif
 
 TEST(CleanPolygon, RemovesCloseCollinearAndSpikeVertices) {
     struct Case {

@@ -220,4 +220,29 @@ TEST(AreaFilters, IndexedKeepsWhatTheReferenceKeepsAmongDenseRecordsAroundTouchi
     }
 }
 
+// Records in the plane among the rings, and a few far from every other one (which the index
+// leaves out of its cells): each is classified and measured as the reference does it.
+TEST(AreaFilters, RecordsFarFromAllOthersAreClassifiedAsTheReferenceDoes) {
+    const std::vector<OutlinePoints> all = rings();
+    std::vector<engine::PointRecord> rs = records(all);
+    for (engine::PointRecord &r : rs)
+        if (r.position.z == 2.0f) r.position.z = 0.0f;
+    const float3 strays[] = {float3(1e30f, 0, 0), float3(-1e20f, 5, 0), float3(3e5f, -2e5f, 0), float3(40, 1e7f, 0)};
+    for (const float3 &p : strays) {
+        engine::PointRecord r;
+        r.position = p;
+        rs.push_back(r);
+    }
+    for (int k = 0; k < 40; ++k) {  // a small far cluster
+        engine::PointRecord r;
+        r.position = float3(1e4f + static_cast<float>(k), 1e4f, 0);
+        rs.insert(rs.begin() + 97 * k, r);
+    }
+    for (const AreaMode mode : {AreaMode::inside, AreaMode::outside, AreaMode::curves}) {
+        const engine::AreaSettings settings{mode, true, false, math::Quat::identity, 5};
+        expect_same(run(rs, all, settings, true), run(rs, all, settings, false),
+                    "mode " + std::to_string(static_cast<int>(mode)));
+    }
+}
+
 }  // namespace

@@ -215,6 +215,42 @@ TEST(CollisionsIndex, RemovesWhatTheScanRemovesInAnyVisitingOrder) {
     }
 }
 
+// A large footprint (kept out of the grid's cells) that overlaps only an earlier record that
+// was itself removed survives: that neighbour blocks nothing. t removes s; L overlaps s alone.
+// The many small ones far away make L one of the largest thousandth, so it counts as large.
+TEST(CollisionsIndex, ALargeFootprintWhoseOnlyEarlierNeighbourWasRemovedSurvives) {
+    std::vector<Footprint> footprints = {
+        {math::float3(0, 0, 0), 1.0f},    // t
+        {math::float3(1.5f, 0, 0), 1.0f}, // s
+        {math::float3(4.5f, 0, 0), 2.4f}, // L
+    };
+    for (int k = 0; k < 1030; ++k) footprints.push_back({math::float3(100.0f + 10.0f * k, 0, 0), 1.0f});
+    const std::vector<bool> removed = grid(footprints);
+    EXPECT_EQ(scan(footprints), removed);
+    EXPECT_FALSE(removed[0]);
+    EXPECT_TRUE(removed[1]);
+    EXPECT_FALSE(removed[2]);
+}
+
+// More than a thousandth of the records with footprints wider than the scene, visited first
+// or last, in the middle or at the edge: the grid leaves them out of its cells and must still
+// remove exactly what the scan removes.
+TEST(CollisionsIndex, ManyFootprintsWiderThanTheSceneRemoveWhatTheScanRemoves) {
+    struct Case { int every; bool last; float x; };
+    const Case cases[] = {{300, true, 0}, {300, false, 0}, {100, true, 5000}, {700, true, -30}};
+    for (const Case &c : cases) {
+        std::vector<Footprint> footprints = random_footprints(9, 4000, 60, 2);
+        std::vector<int> order = own_order(footprints);
+        std::shuffle(order.begin(), order.end(), std::mt19937(3));
+        for (size_t k = 0; k < footprints.size() / c.every; ++k) {
+            Footprint &f = footprints[order[c.last ? footprints.size() - 1 - k : k]];
+            f.radius = 1e4f;
+            f.centre.x += c.x;
+        }
+        EXPECT_EQ(scan(footprints, order), grid(footprints, order)) << c.every << " " << c.last << " " << c.x;
+    }
+}
+
 // Each link of a long chain waits for the next when the chain is visited from its far end:
 // the wait must not grow the call stack.
 TEST(CollisionsIndex, ALongChainVisitedFromItsFarEnd) {

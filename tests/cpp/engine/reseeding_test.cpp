@@ -125,6 +125,35 @@ TEST(ReseedingScope, AnExceptionLeavingTheStepStillBringsTheStreamInStep) {
     EXPECT_EQ(step(false), step(true));
 }
 
+// A long step, completed or left by an exception (an interrupt) after any number of draws,
+// leaves the stream where the plain calls leave it: the next hundred draws, which run the
+// generator's 31 words round three times, are the plain replay's.
+TEST(ReseedingScope, ALongStepCompletedOrInterruptedLeavesThePlainStream) {
+    struct Case {
+        int draws;  // after the step's last seed
+        bool interrupted;
+    };
+    const Case cases[] = {{64, false}, {65, false}, {65, true},       {95, false},      {96, true},
+                          {97, false}, {1000, true}, {31 * 1000, false}, {100003, true}, {1000000, false}};
+    for (const Case &c : cases) {
+        auto step = [&](bool scoped) {
+            srand(424242);
+            try {
+                std::optional<engine::ReseedingScope> scope;
+                if (scoped) scope.emplace();
+                engine::rng_seed(987654);
+                for (int k = 0; k < c.draws; ++k) engine::rng_next();
+                if (c.interrupted) throw std::runtime_error("interrupted");
+            } catch (const std::runtime_error &) {
+            }
+            std::vector<int> next;
+            for (int k = 0; k < 100; ++k) next.push_back(rand());
+            return next;
+        };
+        EXPECT_EQ(step(false), step(true)) << c.draws << " draws, interrupted " << c.interrupted;
+    }
+}
+
 // Code that runs while a step waits reseeds and draws from the system stream: the step's
 // draws go on as if it had not, and the stream after the step is the plain one.
 TEST(ReseedingScope, APauseNeitherChangesTheStepsDrawsNorSeesThem) {
