@@ -280,6 +280,11 @@ TEST(DeserializeFloat, ReadsLongNumbersToWhereStrtodStops) {
             }
 }
 
+// The C library's newlocale keeps the list it makes of LOCPATH (with __argz_add_sep, where
+// the leak checker's short stacks end) once it has found a locale there; the sanitizer build
+// would count that against the test.
+extern "C" const char *__lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
+
 namespace {
 
 // A locale whose decimal point is ",", for this thread while the object lives; built by the
