@@ -74,9 +74,12 @@ const char *SkipSeparator(const char *str) {
     return SkipBlanks(str);
 }
 
-bool StartsWith(const char *str, const char *prefix) {
-    while (*prefix != '\0' && *str == *prefix) ++str, ++prefix;
-    return *prefix == '\0';
+// Stops at the first difference, so never reads past the terminator of str.
+template <size_t N>
+bool StartsWith(const char *str, const char (&prefix)[N]) {
+    for (size_t i = 0; i + 1 < N; ++i)
+        if (str[i] != prefix[i]) return false;
+    return true;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -182,7 +185,10 @@ int hexstr_to_u64(const char *str, unsigned long long *outValue) {
 
 // The locale's decimal point as localeconv gives it; localeconv would fill its whole record on
 // every call, and every decimal read asks.
-bool IsNeutralCLocale() { return std::strcmp(nl_langinfo(RADIXCHAR), ".") == 0; }
+bool IsNeutralCLocale() {
+    const char *const point = nl_langinfo(RADIXCHAR);
+    return point[0] == '.' && point[1] == '\0';
+}
 
 int CountCommas(const char *start, const char *end) {
     int count = 0;
