@@ -133,17 +133,12 @@ float3 LineSegment::ClosestPoint(const Ray &other, float &d, float &d2) const {
 
 float3 LineSegment::ClosestPoint(const Line &other, float &d, float &d2) const {
     Line::ClosestPointLineLine(other.pos, other.dir, a, b - a, d2, d);
-    if (d < 0.f) {
-        d = 0.f;
-        other.ClosestPoint(a, d2);
-        return a;
-    }
-    if (d > 1.f) {
-        d = 1.f;
-        other.ClosestPoint(b, d2);
-        return b;
-    }
-    return GetPoint(d);
+    if (InUnitInterval(d)) return GetPoint(d);
+    // Beyond an end, or NaN for a zero-length segment (which then acts as its point b).
+    d = NearerEnd(d);
+    const float3 end = EndPoint(*this, d);
+    other.ClosestPoint(end, d2);
+    return end;
 }
 
 float3 LineSegment::ClosestPoint(const LineSegment &other, float &d, float &d2) const {

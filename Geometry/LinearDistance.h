@@ -39,18 +39,13 @@ float Distance(const Shape &shape, const Other &other, float &d, float &d2) {
 }
 
 // After the carrying lines' closest parameters: a segment parameter d2 beyond an end is
-// clamped to it, and shape's point nearest that end is taken instead.
+// clamped to it, and shape's point nearest that end is taken instead. A zero-length segment
+// leaves d2 at 0/0 = NaN; it goes to end b, so such a segment acts as its point.
 template <typename Shape>
 float3 ClampedToSegment(const Shape &shape, const LineSegment &segment, float &d, float &d2) {
-    if (d2 < 0.f) {
-        d2 = 0.f;
-        return shape.ClosestPoint(segment.a, d);
-    }
-    if (d2 > 1.f) {
-        d2 = 1.f;
-        return shape.ClosestPoint(segment.b, d);
-    }
-    return shape.GetPoint(d);
+    if (d2 >= 0.f && d2 <= 1.f) return shape.GetPoint(d);
+    d2 = d2 < 0.f ? 0.f : 1.f;
+    return shape.ClosestPoint(d2 == 0.f ? segment.a : segment.b, d);
 }
 
 }  // namespace linear_distance

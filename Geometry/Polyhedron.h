@@ -90,11 +90,13 @@ public:
     bool ContainsFace(const Face &face) const;  // some face equal up to rotation
 
     // Adds a point to a convex polyhedron with outward normals: the faces that see it give way
-    // to a fan from their horizon. A point that no face sees changes nothing.
+    // to a fan from their horizon. A point that the polyhedron holds, within the tolerance of
+    // HullFaces for the extent of its vertices and the point, changes nothing.
     void MergeConvex(const float3 &point);
     void RemoveRedundantVertices();  // drops the vertices no face uses, keeping their order
-    // Fewer than four points, or points that span no solid, give one face of all the points:
-    // not a closed polyhedron.
+    // Closed and convex; its vertices are extreme points of the set, and it holds every point
+    // within the tolerance of HullFaces. Fewer than four points, or points that span no solid
+    // thicker than that tolerance, give one face of all the points: not a closed polyhedron.
     static Polyhedron ConvexHull(const float3 *pointArray, int numPoints);
     static Polyhedron Tetrahedron(const float3 &centerPos, float scale, bool ccwIsFrontFacing);
     static Polyhedron Octahedron(const float3 &centerPos, float scale, bool ccwIsFrontFacing);
@@ -160,7 +162,11 @@ public:
 int IntTriCmp(int a, int b);
 // Larger faces first; equal sizes by their first differing index.
 int CmpFaces(const Polyhedron::Face &a, const Polyhedron::Face &b);
-void Swap(Polyhedron::Face &a, Polyhedron::Face &b);
+// Exchanges two values by copying; only the face record has it.
+template <typename T>
+void Swap(T &a, T &b);
+template <>
+void Swap<Polyhedron::Face>(Polyhedron::Face &a, Polyhedron::Face &b);
 
 Polyhedron operator*(const float3x3 &m, const Polyhedron &polyhedron);
 Polyhedron operator*(const float3x4 &m, const Polyhedron &polyhedron);

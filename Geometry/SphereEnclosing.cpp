@@ -24,6 +24,25 @@ namespace {
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kEncloseEpsilon = 1e-4f;
 
+// The growth step: moves the centre halfway toward a point outside and widens the radius to
+// reach it, plus padding.
+void Grow(Sphere &sphere, const float3 &point, float epsilon, float padding) {
+    const float3 d = point - sphere.pos;
+    const float dist2 = d.LengthSq();
+    if (!(dist2 + epsilon > sphere.r * sphere.r)) return;  // a sphere of radius -inf never grows
+    const float dist = std::sqrt(dist2);
+    const float half = (dist - sphere.r) * 0.5f;
+    if (dist > sphere.r) {
+        sphere.pos += d * half / dist;
+        sphere.r = sphere.r + (half + padding);
+        return;
+    }
+    // A point inside (within epsilon of the surface, or anywhere in a tiny sphere): moving the
+    // centre away from it would shrink the sphere, so only the radius may grow. A point at the
+    // centre has no direction at all.
+    sphere.r = std::max(sphere.r, dist > 0.f ? sphere.r + (half + padding) : padding);
+}
+
 // A point and its squared distance to the centre of the sphere being grown.
 struct PointWithDistance {
     float3 point;
@@ -62,6 +81,24 @@ float LargestDistanceSq(const float3 &pos, std::initializer_list<float3> points)
     return largest;
 }
 
+// The margins of the minimal spheres (the padding of the radius, the slack of the containment
+// tests) are absolute lengths that suit sets of unit size and larger. A smaller set scales
+// them down by its own size, half the diagonal of its bounding box (about its radius), so that
+// its sphere is as tight relative to its size; NaN keeps them whole.
+float MarginScale(const float3 *points, int count) {
+    float3 lo = points[0];
+    float3 hi = points[0];
+    for (int i = 1; i < count; ++i) {
+        lo = lo.Min(points[i]);
+        hi = hi.Max(points[i]);
+    }
+    return std::min(1.f, (hi - lo).Length() * 0.5f);
+}
+
+float MarginScale(std::initializer_list<float3> points) {
+    return MarginScale(points.begin(), static_cast<int>(points.size()));
+}
+
 // The sphere on the segment pq as a diameter, widened to reach the third point.
 Sphere OnDiameter(const float3 &p, const float3 &q, const float3 &other) {
     const float3 pos = (p + q) * 0.5f;
@@ -71,11 +108,12 @@ Sphere OnDiameter(const float3 &p, const float3 &q, const float3 &other) {
 // The support-set search keeps the sphere of at most four points and swaps in a point found
 // outside it; a swap restarts the scan. The scan normally settles after a few dozen restarts;
 // the cap only guards against rounding making two swaps undo each other forever.
-Sphere SupportSetSearch(const float3 *pts, int numPoints, int &restarts) {
+Sphere SupportSetSearch(const float3 *pts, int numPoints, float margin, int &restarts) {
     int sp[4] = {0, 1, 2, 3};
     bool expendable[4] = {true, true, true, true};
     Sphere s = Sphere::OptimalEnclosingSphere(pts[0], pts[1], pts[2], pts[3]);
-    float rSq = s.r * s.r + 1e-4f;
+    const float slackSq = 1e-4f * (margin * margin);
+    float rSq = s.r * s.r + slackSq;
     const int64_t maxRestarts = int64_t{64} * numPoints;
     restarts = 0;
     for (int i = 4; i < numPoints; ++i) {
@@ -83,7 +121,7 @@ Sphere SupportSetSearch(const float3 *pts, int numPoints, int &restarts) {
         if (pts[i].DistanceSq(s.pos) <= rSq) continue;
         int red;
         s = Sphere::OptimalEnclosingSphere(pts[sp[0]], pts[sp[1]], pts[sp[2]], pts[sp[3]], pts[i], red);
-        rSq = s.r * s.r + 1e-4f;
+        rSq = s.r * s.r + slackSq;
         if (red != 4 && (sp[red] < i || expendable[red]) && restarts < maxRestarts) {
             sp[red] = i;
             expendable[red] = false;
@@ -98,22 +136,7 @@ Sphere SupportSetSearch(const float3 *pts, int numPoints, int &restarts) {
 
 }  // namespace
 
-void Sphere::Enclose(const float3 &point, float epsilon) {
-    const float3 d = point - pos;
-    const float dist2 = d.LengthSq();
-    if (!(dist2 + epsilon > r * r)) return;  // a sphere of radius -inf never grows
-    const float dist = std::sqrt(dist2);
-    const float half = (dist - r) * 0.5f;
-    if (dist > r) {
-        pos += d * half / dist;
-        r = r + (half + 1e-4f);
-        return;
-    }
-    // A point inside (within epsilon of the surface, or anywhere in a tiny sphere): moving the
-    // centre away from it would shrink the sphere, so only the radius may grow. A point at the
-    // centre has no direction at all.
-    r = std::max(r, dist > 0.f ? r + (half + 1e-4f) : 1e-4f);
-}
+void Sphere::Enclose(const float3 &point, float epsilon) { Grow(*this, point, epsilon, 1e-4f); }
 
 void Sphere::Enclose(const float3 *pointArray, int numPoints) {
     if (!pointArray || numPoints <= 0) return;
@@ -166,9 +189,9 @@ bool FitSphereThroughPoints(const float3 &ab, const float3 &ac, float &s, float 
     const float cc = ac.Dot(ac);
     const float bc = ab.Dot(ac);
     const float denom = bb * cc - bc * bc;
-    // An absolute tolerance, kept: an equilateral triangle with edges below about 0.28 counts
-    // as collinear.
-    if (EqualAbs(denom, 0.f, 0.005f)) return false;
+    // denom is |ab x ac|^2: the points count as collinear when |ab x ac| <= 1e-4 * |ab| * |ac|,
+    // relative to the edges as in the four-point fit, so that small triangles fit as well.
+    if (!(denom > 1e-8f * (bb * cc))) return false;
     const float k = 0.5f / denom;
     s = (bb * cc - cc * bc) * k;
     t = (bb * cc - bb * bc) * k;
@@ -235,10 +258,9 @@ Sphere Sphere::OptimalEnclosingSphere(const float3 &a, const float3 &b, const fl
     float s;
     float t;
     Sphere sphere;
-    // The absolute 1e-4 on the squared cross product is kept: below it the three points are
-    // treated as collinear and the box around them decides.
-    if (ab.Cross(ac).LengthSq() < 1e-4f || !FitSphereThroughPoints(ab, ac, s, t) || std::fabs(s) > 10000.f ||
-        std::fabs(t) > 10000.f) {
+    // Collinear points (judged by the fit, relative to the edges) and circumcentres far off
+    // the triangle leave the box around the points to decide.
+    if (!FitSphereThroughPoints(ab, ac, s, t) || std::fabs(s) > 10000.f || std::fabs(t) > 10000.f) {
         const float3 lo = a.Min(b).Min(c);
         const float3 hi = a.Max(b).Max(c);
         sphere.pos = (lo + hi) * 0.5f;
@@ -253,7 +275,7 @@ Sphere Sphere::OptimalEnclosingSphere(const float3 &a, const float3 &b, const fl
         sphere.pos = a + (s * ab + t * ac);
         sphere.r = std::sqrt(LargestDistanceSq(sphere.pos, {a, b, c}));
     }
-    sphere.r += 0.0002f;
+    sphere.r += 0.0002f * MarginScale({a, b, c});
     return sphere;
 }
 
@@ -265,27 +287,23 @@ Sphere Sphere::OptimalEnclosingSphere(const float3 &a, const float3 &b, const fl
     float t;
     float u;
     Sphere sphere;
+    const float margin = MarginScale({a, b, c, d});
     if (FitSphereThroughPoints(ab, ac, ad, s, t, u) && s >= 0.f && t >= 0.f && u >= 0.f && s + t + u <= 1.f) {
         sphere.pos = a + ((s * ab + t * ac) + u * ad);
         sphere.r = std::sqrt(LargestDistanceSq(sphere.pos, {a, b, c, d}));
     } else {
         // The centre lies outside the tetrahedron: the sphere of one of its faces, if that
-        // reaches the fourth point.
-        const float3 faces[3][4] = {{a, b, c, d}, {a, b, d, c}, {a, c, d, b}};
-        bool found = false;
+        // reaches the fourth point; the last face's sphere, widened to reach it, when none
+        // does.
+        const float3 faces[4][4] = {{a, b, c, d}, {a, b, d, c}, {a, c, d, b}, {b, c, d, a}};
         for (const auto &face : faces) {
             sphere = OptimalEnclosingSphere(face[0], face[1], face[2]);
-            if (sphere.r * sphere.r >= sphere.pos.DistanceSq(face[3])) {
-                found = true;
-                break;
-            }
+            if (sphere.r * sphere.r >= sphere.pos.DistanceSq(face[3])) break;
         }
-        if (!found) {
-            sphere = OptimalEnclosingSphere(b, c, d);
-            sphere.r = std::max(sphere.r, a.Distance(sphere.pos) + 0.001f);
-        }
+        if (sphere.r * sphere.r < sphere.pos.DistanceSq(a))
+            sphere.r = std::max(sphere.r, a.Distance(sphere.pos) + 0.001f * margin);
     }
-    sphere.r += 0.0002f;
+    sphere.r += 0.0002f * margin;
     return sphere;
 }
 
@@ -293,12 +311,13 @@ Sphere Sphere::OptimalEnclosingSphere(const float3 &a, const float3 &b, const fl
                                       const float3 &e, int &redundantPoint) {
     // The sphere of four of the points that also reaches the one left out.
     const float3 points[5] = {a, b, c, d, e};
+    const float margin = MarginScale(points, 5);
     for (int i = 0; i < 4; ++i) {
         float3 kept[4];
         for (int k = 0, n = 0; k < 5; ++k)
             if (k != i) kept[n++] = points[k];
         const Sphere sphere = OptimalEnclosingSphere(kept[0], kept[1], kept[2], kept[3]);
-        if (sphere.r * sphere.r + 1e-4f >= sphere.pos.DistanceSq(points[i])) {
+        if (sphere.r * sphere.r + 1e-4f * (margin * margin) >= sphere.pos.DistanceSq(points[i])) {
             redundantPoint = i;
             return sphere;
         }
@@ -317,12 +336,13 @@ Sphere detail::OptimalEnclosingSphere(const float3 *pts, int numPoints, int &res
         case 4: return Sphere::OptimalEnclosingSphere(pts[0], pts[1], pts[2], pts[3]);
         default: break;
     }
-    Sphere s = SupportSetSearch(pts, numPoints, restarts);
+    const float margin = MarginScale(pts, numPoints);
+    Sphere s = SupportSetSearch(pts, numPoints, margin, restarts);
     // A swap that the search declines (no redundant point, or the cap) leaves the point it
     // found outside, and points scanned before a swap are not looked at again: grow over any
     // such point so that the result always encloses the whole set.
     for (int i = 0; i < numPoints; ++i)
-        if (!s.Contains(pts[i])) s.Enclose(pts[i], kEncloseEpsilon);
+        if (!s.Contains(pts[i])) Grow(s, pts[i], kEncloseEpsilon, 1e-4f * margin);
     return s;
 }
 

@@ -445,7 +445,12 @@ float Triangle::IntersectLineTri(const float3 &linePos, const float3 &lineDir, c
     const Vec e2 = Vec(c2) - a;
     const Vec q = dir.Cross(e2);
     const float det = e1.Dot(q);
-    if (std::fabs(det) <= 1e-4f) return kInf;
+    // det is the triple product of the edges and the direction: the line counts as parallel
+    // (or the triangle as degenerate) when |det| <= 1e-4 * |e1| * |e2| * |dir|, an angle that
+    // does not change with the model's units. Squared and in double, so that neither tiny nor
+    // huge triangles underflow or overflow.
+    const double scale = double(e1.Dot(e1)) * double(e2.Dot(e2)) * double(dir.Dot(dir));
+    if (double(det) * double(det) <= 1e-8 * scale) return kInf;
     const float r = 1.f / det;
     const Vec s = Vec(linePos) - a;
     u = s.Dot(q) * r;

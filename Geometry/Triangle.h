@@ -101,7 +101,8 @@ public:
     float3 ClosestPointToTriangleEdge(const Line &line, float *outU, float *outV, float *outD) const;
 
     // The parameter along lineDir of the hit, or +infinity; u and v receive the (s, t) of the
-    // hit once they are computed. Accepts points up to about 1e-4 outside the edges.
+    // hit once they are computed. Accepts points up to about 1e-4 outside the edges. A line
+    // within about 1e-4 radians of the plane counts as parallel, whatever the model's units.
     static float IntersectLineTri(const float3 &linePos, const float3 &lineDir, const float3 &c0,
                                   const float3 &c1, const float3 &c2, float &u, float &v);
     // Outputs are written only on a hit, and only when not null.

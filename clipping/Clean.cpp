@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "clipping/IntMath.h"
+#include "clipping/internal/IntMath.h"
+#include "clipping/internal/OutRec.h"
 
 namespace clip {
 
@@ -53,14 +54,6 @@ bool SlopesNearCollinear(const IntPoint& p1, const IntPoint& p2, const IntPoint&
     if (Between(a, b, c)) return DistanceFromLineSqrd(p1, p2, p3) < distSq;
     if (Between(b, a, c)) return DistanceFromLineSqrd(p2, p1, p3) < distSq;
     return DistanceFromLineSqrd(p3, p1, p2) < distSq;
-}
-
-OutPt* ExcludeOp(OutPt* op) {
-    OutPt* result = op->prev;
-    result->next = op->next;
-    op->next->prev = result;
-    result->index = 0;
-    return result;
 }
 
 void CleanPolygon(const Path& in, Path& out, double distance) {

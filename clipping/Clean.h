@@ -1,7 +1,6 @@
 #pragma once
 
 #include "clipping/IntPoint.h"
-#include "clipping/OutRec.h"
 
 namespace clip {
 
@@ -21,7 +20,5 @@ double DistanceFromLineSqrd(const IntPoint& pt, const IntPoint& l1, const IntPoi
 // Whether whichever of the three points lies between the other two (along the axis of p1 and
 // p2's larger difference) is nearer than sqrt(distSq) to the line through the other two.
 bool SlopesNearCollinear(const IntPoint& p1, const IntPoint& p2, const IntPoint& p3, double distSq);
-// Unlinks op from its ring; returns op.prev, unmarked.
-OutPt* ExcludeOp(OutPt* op);
 
 }  // namespace clip

@@ -1,7 +1,10 @@
 #include "clipping/Engine.h"
 
 #include "clipping/ClipError.h"
-#include "clipping/IntMath.h"
+#include "clipping/internal/Crossing.h"
+#include "clipping/internal/Edge.h"
+#include "clipping/internal/OutRec.h"
+#include "clipping/internal/OutputEdgeTally.h"
 
 namespace clip {
 
@@ -32,6 +35,7 @@ Engine::Engine(int initOptions)
     : clipType(Intersection),
       activeEdges(nullptr),
       sortedEdges(nullptr),
+      tally(std::make_unique<OutputEdgeTally>()),
       executeLocked(false),
       clipFillType(EvenOdd),
       subjectFillType(EvenOdd),
@@ -68,7 +72,7 @@ void Engine::Reset() {
     scanbeam = std::priority_queue<std::int64_t>();
     activeEdges = nullptr;
     sortedEdges = nullptr;
-    tally.Clear();
+    tally->Clear();
     for (const LocalMinimum& minimum : minimaList) InsertScanbeam(minimum.y);
 }
 

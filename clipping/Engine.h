@@ -1,42 +1,27 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <queue>
 #include <vector>
 
 #include "clipping/CancelCheck.h"
 #include "clipping/EngineBase.h"
-#include "clipping/OutRec.h"
-#include "clipping/OutputEdgeTally.h"
+#include "clipping/Enums.h"
+#include "clipping/IntPoint.h"
 #include "clipping/PolyTree.h"
-#include "clipping/RingLoops.h"
-#include "clipping/RowPoint.h"
 
 namespace clip {
 
-// One crossing of two active edges inside the current scanbeam.
-struct IntersectNode {
-    TEdge* edge1;
-    TEdge* edge2;
-    IntPoint pt;
-    long double y;  // the crossing's Y before rounding: it orders crossings that round alike
-};
-
-// Where edges e1 and e2 cross (Z 0), kept inside the scanbeam that ends at topY and inside
-// the edges' spans. useFullRange as for SlopesEqual.
-void IntersectPoint(const TEdge& e1, const TEdge& e2, std::int64_t topY, bool useFullRange, IntPoint& pt);
-// The edge that closes a maximum with e, or null.
-TEdge* GetMaximaPair(const TEdge& e);
-void GetHorzDirection(const TEdge& h, Direction& dir, std::int64_t& left, std::int64_t& right);
-TEdge* GetNextInAEL(const TEdge* e, Direction dir);
-// True when the open X spans overlap (touching ends do not).
-bool HorzSegmentsOverlap(std::int64_t a1, std::int64_t a2, std::int64_t b1, std::int64_t b2);
-// Y where the lines of two edges cross; exact for coordinates below 2^20. A scan line of the
-// edges when they are parallel.
-long double CrossingY(const TEdge& e1, const TEdge& e2);
-// The crossing with the larger Y comes first; of two that round to the same Y, the one whose
-// unrounded Y is larger.
-bool IntersectListSort(const IntersectNode& node1, const IntersectNode& node2);
+// The sweep's own records, defined under clipping/internal/: the engine's members name them,
+// its users never see them.
+struct IntersectNode;
+struct Join;
+struct OutPt;
+struct OutRec;
+struct RowPoint;
+class OutputEdgeTally;
 
 using ZFillCallback = void (*)(IntPoint& bottom1, IntPoint& top1, IntPoint& bottom2, IntPoint& top2, IntPoint& pt);
 
@@ -218,7 +203,9 @@ private:
     std::priority_queue<std::int64_t> scanbeam;
     TEdge* activeEdges;
     TEdge* sortedEdges;
-    OutputEdgeTally tally;  // counts the active edges that feed output, for hole states
+    // Counts the active edges that feed output, for hole states; held by pointer so that this
+    // header needs only its name.
+    std::unique_ptr<OutputEdgeTally> tally;
     bool executeLocked;
     PolyFillType clipFillType;
     PolyFillType subjectFillType;

@@ -4,6 +4,7 @@
 
 #include "clipping/ClipError.h"
 #include "clipping/Path.h"
+#include "clipping/internal/Edge.h"
 
 namespace clip {
 

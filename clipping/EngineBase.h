@@ -3,11 +3,14 @@
 #include <cstddef>
 #include <vector>
 
-#include "clipping/Edge.h"
 #include "clipping/Enums.h"
 #include "clipping/IntPoint.h"
 
 namespace clip {
+
+// The input's edge records, defined under clipping/internal/.
+struct TEdge;
+struct LocalMinimum;
 
 // The input side of a clip engine: closed rings become edge rings split at their local
 // minima into left and right bounds, which the sweep consumes.

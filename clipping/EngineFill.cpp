@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "clipping/Engine.h"
+#include "clipping/internal/Edge.h"
 
 namespace clip {
 

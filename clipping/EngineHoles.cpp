@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "clipping/Engine.h"
-#include "clipping/RingLoops.h"
+#include "clipping/internal/OutRec.h"
+#include "clipping/internal/RingLoops.h"
+#include "clipping/internal/RowPoint.h"
 
 namespace clip {
 

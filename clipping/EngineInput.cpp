@@ -7,6 +7,9 @@
 #include <cmath>
 
 #include "clipping/Engine.h"
+#include "clipping/internal/Edge.h"
+#include "clipping/internal/OutRec.h"
+#include "clipping/internal/RowPoint.h"
 
 namespace clip {
 

@@ -5,6 +5,8 @@
 
 #include "clipping/ClipError.h"
 #include "clipping/Engine.h"
+#include "clipping/internal/Edge.h"
+#include "clipping/internal/OutputEdgeTally.h"
 
 namespace clip {
 
@@ -64,13 +66,13 @@ void Engine::InsertEdgeIntoAEL(TEdge* edge, TEdge* startEdge) {
     if (!activeEdges) {
         edge->prevActive = edge->nextActive = nullptr;
         activeEdges = edge;
-        tally.InsertAfter(edge, nullptr);
+        tally->InsertAfter(edge, nullptr);
     } else if (!startEdge && GoesBefore(*edge, *activeEdges)) {
         edge->prevActive = nullptr;
         edge->nextActive = activeEdges;
         activeEdges->prevActive = edge;
         activeEdges = edge;
-        tally.InsertAfter(edge, nullptr);
+        tally->InsertAfter(edge, nullptr);
     } else {
         TEdge* after = startEdge ? startEdge : activeEdges;
         std::int32_t steps = 0;
@@ -80,13 +82,13 @@ void Engine::InsertEdgeIntoAEL(TEdge* edge, TEdge* startEdge) {
         if (after->nextActive) after->nextActive->prevActive = edge;
         edge->prevActive = after;
         after->nextActive = edge;
-        tally.InsertAfter(edge, after);
+        tally->InsertAfter(edge, after);
     }
 }
 
 void Engine::DeleteFromAEL(TEdge* edge) {
     RemoveFromList(activeEdges, edge, &TEdge::nextActive, &TEdge::prevActive);
-    tally.Remove(edge);
+    tally->Remove(edge);
 }
 
 void Engine::DeleteFromSEL(TEdge* edge) { RemoveFromList(sortedEdges, edge, &TEdge::nextSorted, &TEdge::prevSorted); }
@@ -108,7 +110,7 @@ void Engine::CopyAELToSEL() {
 
 void Engine::SwapPositionsInAEL(TEdge* e1, TEdge* e2) {
     SwapInList(activeEdges, e1, e2, &TEdge::nextActive, &TEdge::prevActive);
-    tally.Exchange(e1, e2);
+    tally->Exchange(e1, e2);
 }
 
 void Engine::SwapPositionsInSEL(TEdge* e1, TEdge* e2) {
@@ -131,7 +133,7 @@ void Engine::UpdateEdgeIntoAEL(TEdge*& e) {
         activeEdges = successor;
     if (e->nextActive) e->nextActive->prevActive = successor;
     e->prevActive = e->nextActive = nullptr;
-    tally.Replace(e, successor);
+    tally->Replace(e, successor);
     e = successor;
     e->current = e->bottom;
     if (!IsHorizontal(*e)) InsertScanbeam(e->top.Y);

@@ -3,6 +3,9 @@
 #include <utility>
 
 #include "clipping/Engine.h"
+#include "clipping/internal/Edge.h"
+#include "clipping/internal/OutRec.h"
+#include "clipping/internal/OutputEdgeTally.h"
 
 namespace clip {
 
@@ -35,16 +38,16 @@ void Engine::DisposeAllOutRecs() {
 
 void Engine::SetOutIndex(TEdge* e, std::int32_t index) {
     e->outIndex = index;
-    tally.Refresh(e);
+    tally->Refresh(e);
 }
 
 // A ring starts inside as many rings as there are edges feeding output left of its first
 // edge: a hole when that number is odd, held, as far as the sweep knows, by the ring of the
 // nearest of them.
 void Engine::SetHoleState(const TEdge* e, OutRec* record) const {
-    const std::int32_t before = tally.FeedingBefore(e);
+    const std::int32_t before = tally->FeedingBefore(e);
     if (before == 0) return;
-    if (!record->firstLeft) record->firstLeft = outRecords[tally.Feeding(before - 1)->outIndex];
+    if (!record->firstLeft) record->firstLeft = outRecords[tally->Feeding(before - 1)->outIndex];
     if (before % 2 == 1) record->isHole = true;
 }
 

@@ -7,8 +7,10 @@
 
 #include "clipping/Engine.h"
 #include "clipping/Path.h"
-#include "clipping/RingLoops.h"
-#include "clipping/TouchingVertices.h"
+#include "clipping/internal/OutRec.h"
+#include "clipping/internal/RingLoops.h"
+#include "clipping/internal/RowPoint.h"
+#include "clipping/internal/TouchingVertices.h"
 
 namespace clip {
 

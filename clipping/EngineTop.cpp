@@ -1,9 +1,9 @@
 // The events at a scan line: edges reaching their top (maxima and intermediate vertices)
 // and horizontal edges.
-#include <algorithm>
-
 #include "clipping/ClipError.h"
 #include "clipping/Engine.h"
+#include "clipping/internal/Edge.h"
+#include "clipping/internal/OutRec.h"
 
 namespace clip {
 
@@ -27,30 +27,6 @@ private:
 };
 
 }  // namespace
-
-TEdge* GetMaximaPair(const TEdge& e) {
-    TEdge* pair = nullptr;
-    if (e.next->top == e.top && !e.next->nextInBound)
-        pair = e.next;
-    else if (e.prev->top == e.top && !e.prev->nextInBound)
-        pair = e.prev;
-    if (!pair) return nullptr;
-    const bool notActive = !pair->nextActive && !pair->prevActive;
-    if (pair->outIndex == -2 || (notActive && !IsHorizontal(*pair))) return nullptr;
-    return pair;
-}
-
-void GetHorzDirection(const TEdge& h, Direction& dir, std::int64_t& left, std::int64_t& right) {
-    dir = h.bottom.X < h.top.X ? LeftToRight : RightToLeft;
-    left = std::min(h.bottom.X, h.top.X);
-    right = std::max(h.bottom.X, h.top.X);
-}
-
-TEdge* GetNextInAEL(const TEdge* e, Direction dir) { return dir == LeftToRight ? e->nextActive : e->prevActive; }
-
-bool HorzSegmentsOverlap(std::int64_t a1, std::int64_t a2, std::int64_t b1, std::int64_t b2) {
-    return std::min(a1, a2) < std::max(b1, b2) && std::min(b1, b2) < std::max(a1, a2);
-}
 
 void Engine::ProcessEdgesAtTopOfScanbeam(std::int64_t topY) {
     for (TEdge* e = activeEdges; e;) {

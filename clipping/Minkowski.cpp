@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "clipping/Engine.h"
-#include "clipping/IntMath.h"
 #include "clipping/Path.h"
+#include "clipping/internal/IntMath.h"
 
 namespace clip {
 

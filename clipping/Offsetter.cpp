@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "clipping/Engine.h"
-#include "clipping/IntMath.h"
 #include "clipping/Path.h"
+#include "clipping/internal/IntMath.h"
 
 namespace clip {
 
@@ -41,9 +41,9 @@ DoublePoint GetUnitNormal(const IntPoint& p1, const IntPoint& p2) {
     return {dy * f, -dx * f};
 }
 
-Offsetter::Offsetter(double miterLimit, double arcTolerance)
-    : miterLimit(miterLimit),
-      arcTolerance(arcTolerance),
+Offsetter::Offsetter(double limit, double tolerance)
+    : miterLimit(limit),
+      arcTolerance(tolerance),
       delta(0),
       sinA(0),
       sinStep(0),
@@ -104,16 +104,16 @@ void Offsetter::LoadSource(const PolyNode& node) {
     if (reverse) ReversePath(srcPoly);
 }
 
-void Offsetter::CheckReach(double delta) const {
-    const double size = std::fabs(delta) < kZeroOffset ? 0 : std::fabs(delta);
+void Offsetter::CheckReach(double distance) const {
+    const double size = std::fabs(distance) < kZeroOffset ? 0 : std::fabs(distance);
     // The frame of a shrinking offset lies beyond the raw rings; one more unit for rounding.
-    const double margin = std::ceil(size) + (delta > 0 ? 0 : kFrameMargin) + 1;
+    const double margin = std::ceil(size) + (distance > 0 ? 0 : kFrameMargin) + 1;
     // Compared in integers: near the top of the range doubles step by 1024. A margin beyond
     // the range leaves no vertex that may be offset.
     const std::int64_t limit =
         margin <= static_cast<double>(kHighRange) ? kHighRange - static_cast<std::int64_t>(margin) : -1;
     for (const PolyNode* node : polyNodes.childs) {
-        const bool offset = delta > 0 || node->endType == ClosedPolygon;
+        const bool offset = distance > 0 || node->endType == ClosedPolygon;
         for (const IntPoint& p : node->contour) {
             bool fullRange = false;
             RangeTest(p, fullRange);
@@ -135,26 +135,26 @@ void Offsetter::AddCleanupInput(Engine& engine) const {
 // A shrinking offset is the union of the raw rings and a frame around them with negative
 // fills, output reversed: the frame comes out as the outer ring, the wanted rings inside it.
 template <typename Solution>
-bool Offsetter::Unite(Solution& solution, double delta) {
-    if (std::isnan(delta) || std::isnan(miterLimit) || std::isnan(arcTolerance)) return false;
-    CheckReach(delta);
+bool Offsetter::Unite(Solution& solution, double distance) {
+    if (std::isnan(distance) || std::isnan(miterLimit) || std::isnan(arcTolerance)) return false;
+    CheckReach(distance);
     FixOrientations();
-    DoOffset(delta);
-    Engine engine(delta > 0 ? 0 : ReverseSolution);
+    DoOffset(distance);
+    Engine engine(distance > 0 ? 0 : ReverseSolution);
     AddCleanupInput(engine);
-    const PolyFillType fill = delta > 0 ? Positive : Negative;
+    const PolyFillType fill = distance > 0 ? Positive : Negative;
     engine.Execute(Union, solution, fill, fill);
-    return delta <= 0;
+    return distance <= 0;
 }
 
-void Offsetter::Execute(Paths& solution, double delta) {
+void Offsetter::Execute(Paths& solution, double distance) {
     solution.clear();
-    if (Unite(solution, delta) && !solution.empty()) solution.erase(solution.begin());
+    if (Unite(solution, distance) && !solution.empty()) solution.erase(solution.begin());
 }
 
-void Offsetter::Execute(PolyTree& solution, double delta) {
+void Offsetter::Execute(PolyTree& solution, double distance) {
     solution.Clear();
-    if (!Unite(solution, delta)) return;
+    if (!Unite(solution, distance)) return;
     if (solution.ChildCount() != 1 || solution.childs[0]->ChildCount() == 0) {
         solution.Clear();
         return;
@@ -169,10 +169,10 @@ void Offsetter::Execute(PolyTree& solution, double delta) {
     frame->childs.clear();
 }
 
-void Offsetter::DoOffset(double delta) {
+void Offsetter::DoOffset(double distance) {
     destPolys.clear();
-    this->delta = delta;
-    const double size = std::fabs(delta);
+    delta = distance;
+    const double size = std::fabs(distance);
     if (size < kZeroOffset) {
         for (const PolyNode* node : polyNodes.childs) {
             if (node->endType != ClosedPolygon) continue;
@@ -187,10 +187,10 @@ void Offsetter::DoOffset(double delta) {
     sinStep = std::sin(kTwoPi / steps);
     cosStep = std::cos(kTwoPi / steps);
     radianSteps = steps / kTwoPi;
-    if (delta < 0) sinStep = -sinStep;
+    if (distance < 0) sinStep = -sinStep;
     for (const PolyNode* node : polyNodes.childs) {
         const std::size_t n = node->contour.size();
-        if (n == 0 || (delta <= 0 && (n < 3 || node->endType != ClosedPolygon))) continue;
+        if (n == 0 || (distance <= 0 && (n < 3 || node->endType != ClosedPolygon))) continue;
         OffsetContour(*node, steps);
     }
 }

@@ -21,7 +21,7 @@ DoublePoint GetUnitNormal(const IntPoint& p1, const IntPoint& p2);
 // with square, round or mitred corners. The raw offset rings are cleaned by a union.
 class Offsetter {
 public:
-    Offsetter(double miterLimit, double arcTolerance);
+    Offsetter(double limit, double tolerance);  // miterLimit and arcTolerance
     ~Offsetter();
     // The stored inputs are owned here.
     Offsetter(const Offsetter&) = delete;
@@ -29,12 +29,13 @@ public:
 
     void AddPath(const Path& path, JoinType joinType, EndType endType);
     void AddPaths(const Paths& paths, JoinType joinType, EndType endType);
-    // A NaN delta, miter limit or arc tolerance gives no output. Throws kRangeError, before
-    // any point is built, for an input vertex beyond the allowed range and for an offset whose
-    // reach (|delta| from a vertex it offsets, and the frame of a shrinking offset) would
-    // leave it; and for any offset point (a long mitre) that leaves it after all.
-    void Execute(Paths& solution, double delta);
-    void Execute(PolyTree& solution, double delta);
+    // Offsets the inputs by distance (negative shrinks). A NaN distance, miter limit or arc
+    // tolerance gives no output. Throws kRangeError, before any point is built, for an input
+    // vertex beyond the allowed range and for an offset whose reach (|distance| from a vertex
+    // it offsets, and the frame of a shrinking offset) would leave it; and for any offset
+    // point (a long mitre) that leaves it after all.
+    void Execute(Paths& solution, double distance);
+    void Execute(PolyTree& solution, double distance);
     void Clear();
 
     double miterLimit;  // in multiples of delta, before a mitre is squared off
@@ -44,16 +45,16 @@ private:
     // The raw rings of the offset united into solution; true when the result holds the frame
     // of a shrinking offset, to be taken out. False for a NaN delta or limit, with no output.
     template <typename Solution>
-    bool Unite(Solution& solution, double delta);
+    bool Unite(Solution& solution, double distance);
     void AddCleanupInput(Engine& engine) const;
     // Throws kRangeError when an input vertex or the reach of the offset leaves the range.
-    void CheckReach(double delta) const;
+    void CheckReach(double distance) const;
     // Decides whether the polygons are turned for offsetting, so that the outermost one runs
     // counter-clockwise.
     void FixOrientations();
     // srcPoly = the node's contour, turned as the orientation rule says.
     void LoadSource(const PolyNode& node);
-    void DoOffset(double delta);
+    void DoOffset(double distance);
     void OffsetContour(const PolyNode& node, double steps);
     void OffsetSinglePoint(JoinType joinType, double steps);
     void OffsetClosedLine(JoinType joinType);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "clipping/IntMath.h"
+#include "clipping/internal/IntMath.h"
 
 namespace clip {
 

@@ -21,8 +21,8 @@
 
 #include "clipping/Clean.h"
 #include "clipping/ClipError.h"
+#include "clipping/CoordinateRange.h"
 #include "clipping/Engine.h"
-#include "clipping/IntMath.h"
 #include "clipping/Offsetter.h"
 #include "clipping/Path.h"
 #include "clipping/PolyTree.h"

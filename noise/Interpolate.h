@@ -8,6 +8,14 @@
 
 namespace noise {
 
+// A coordinate's cell and the interpolation curve of its fraction.
+struct Axis : Cell {
+    float smooth;
+    Axis(float f, Interp interp) : Cell(f), smooth(Curve(interp, fraction)) {}
+    // The offset from corner i (0 or 1) to the coordinate.
+    float Delta(int i) const { return i == 0 ? fraction : fraction - 1; }
+};
+
 template <class Corner>
 float Bilinear(Corner corner, float xs, float ys) {
     const float low = Lerp(corner(0, 0), corner(1, 0), xs);

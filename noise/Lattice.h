@@ -2,7 +2,9 @@
 
 // The integer lattice under every kernel: float-to-cell conversion, the interpolation curves
 // and the hash of a lattice point. Integer arithmetic wraps at 32 bits.
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace noise {
 
@@ -22,6 +24,49 @@ inline std::int32_t Truncate(float f) {
 inline std::int32_t Floor(float f) { return f < 0 ? Wrap(std::int64_t{Truncate(f)} - 1) : Truncate(f); }
 
 inline std::int32_t Nearest(float f) { return f >= 0 ? Truncate(f + 0.5f) : Truncate(f - 0.5f); }
+
+// From 2^24 on every float is whole, and a lattice point within a cell of it is taken to be
+// the coordinate itself: converted, the point would round onto the coordinate, or at a tie
+// below 2^25 onto the float two away (a fraction of 2), and past 2^31 its integer has
+// wrapped. True for infinities, false for NaN, which then runs through the arithmetic.
+inline bool Whole(float f) { return std::fabs(f) >= 0x1p24f; }
+
+// A scaled coordinate or frequency that overflowed, as the largest float: it lies in the
+// same cell, and a later factor of 0 (a lacunarity, a coordinate, a frequency) then gives
+// 0, not NaN.
+inline float Finite(float f) {
+    constexpr float kMax = std::numeric_limits<float>::max();
+    return f > kMax ? kMax : f < -kMax ? -kMax : f;
+}
+
+// The float of lattice point `point`, which lies within a cell of f; the largest float for
+// an infinity, which the position may yet be scaled by.
+inline float LatticeFloat(float f, std::int32_t point) {
+    return Whole(f) ? Finite(f) : static_cast<float>(point);
+}
+
+// From f to lattice point `point` within a cell of it.
+inline float ToLattice(float f, std::int32_t point) { return Whole(f) ? 0.0f : static_cast<float>(point) - f; }
+
+// A coordinate's cell, wrapped to 32 bits as the tables and the hash read it, and its
+// fraction above the cell's lowest corner: in [0, 1], 1 only at a negative whole number
+// below 2^24 (its cell is the one below), 0 from 2^24 on; NaN for NaN.
+struct Cell {
+    std::int32_t cell;
+    float fraction;
+    explicit Cell(float f) {
+        if (std::fabs(f) < 0x1p24f) {
+            // Neither whole nor NaN: the cell's integer needs no range test.
+            cell = static_cast<std::int32_t>(f) - (f < 0 ? 1 : 0);
+            fraction = f - static_cast<float>(cell);
+        } else {
+            cell = Floor(f);
+            fraction = std::isnan(f) ? f : 0.0f;
+        }
+    }
+    // The corner i cells above the lowest one.
+    std::int32_t Corner(int i) const { return Wrap(std::int64_t{cell} + i); }
+};
 
 // The interpolation curve of a fraction; values outside the three curves interpolate linearly.
 inline float Curve(Interp interp, float t) {

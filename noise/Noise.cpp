@@ -38,29 +38,109 @@ std::unique_ptr<Noise> Noise::SetCellularNoiseLookup(std::unique_ptr<Noise> look
     return nullptr;
 }
 
-template <class... C>
-float Noise::Fractal(Kernel<C...> kernel, C... c) const {
-    if (m_fractalType < FractalType::FBM || m_fractalType > FractalType::RigidMulti) return 0;
-    const auto shape = [this](float v) {
-        switch (m_fractalType) {
-            case FractalType::Billow: return std::fabs(v) * 2 - 1;
-            case FractalType::RigidMulti: return 1 - std::fabs(v);
-            default: return v;
-        }
+template <FractalType T, class... C>
+float Noise::FractalSum(Kernel<C...> kernel, C... c) const {
+    const auto shape = [](float v) {
+        if constexpr (T == FractalType::Billow) return std::fabs(v) * 2 - 1;
+        else if constexpr (T == FractalType::RigidMulti) return 1 - std::fabs(v);
+        else return v;
     };
-    // Rigid multifractal subtracts the later octaves and is left unscaled.
-    const bool rigid = m_fractalType == FractalType::RigidMulti;
     float sum = shape((this->*kernel)(m_perm.Octave(0), c...));
     float amp = 1;
     for (int i = 1; i < m_octaves; ++i) {
-        ((c *= m_lacunarity), ...);
+        ((c = Finite(c) * m_lacunarity), ...);
         amp *= m_gain;
         const float octave = shape((this->*kernel)(m_perm.Octave(i), c...)) * amp;
-        sum = rigid ? sum - octave : sum + octave;
+        // Rigid multifractal subtracts the later octaves and is left unscaled.
+        if constexpr (T == FractalType::RigidMulti) sum -= octave;
+        else sum += octave;
     }
-    return rigid ? sum : sum * m_fractalBounding;
+    if constexpr (T == FractalType::RigidMulti) return sum;
+    else return sum * m_fractalBounding;
 }
 
+template <class... C>
+float Noise::Fractal(Kernel<C...> kernel, C... c) const {
+    switch (m_fractalType) {
+        case FractalType::FBM: return FractalSum<FractalType::FBM>(kernel, c...);
+        case FractalType::Billow: return FractalSum<FractalType::Billow>(kernel, c...);
+        case FractalType::RigidMulti: return FractalSum<FractalType::RigidMulti>(kernel, c...);
+        default: return 0;
+    }
+}
+
+float Noise::SingleValueFractalFBM(float x, float y) const {
+    return FractalSum<FractalType::FBM>(&Noise::SingleValue, x, y);
+}
+float Noise::SingleValueFractalFBM(float x, float y, float z) const {
+    return FractalSum<FractalType::FBM>(&Noise::SingleValue, x, y, z);
+}
+float Noise::SingleValueFractalBillow(float x, float y) const {
+    return FractalSum<FractalType::Billow>(&Noise::SingleValue, x, y);
+}
+float Noise::SingleValueFractalBillow(float x, float y, float z) const {
+    return FractalSum<FractalType::Billow>(&Noise::SingleValue, x, y, z);
+}
+float Noise::SingleValueFractalRigidMulti(float x, float y) const {
+    return FractalSum<FractalType::RigidMulti>(&Noise::SingleValue, x, y);
+}
+float Noise::SingleValueFractalRigidMulti(float x, float y, float z) const {
+    return FractalSum<FractalType::RigidMulti>(&Noise::SingleValue, x, y, z);
+}
+float Noise::SinglePerlinFractalFBM(float x, float y) const {
+    return FractalSum<FractalType::FBM>(&Noise::SinglePerlin, x, y);
+}
+float Noise::SinglePerlinFractalFBM(float x, float y, float z) const {
+    return FractalSum<FractalType::FBM>(&Noise::SinglePerlin, x, y, z);
+}
+float Noise::SinglePerlinFractalBillow(float x, float y) const {
+    return FractalSum<FractalType::Billow>(&Noise::SinglePerlin, x, y);
+}
+float Noise::SinglePerlinFractalBillow(float x, float y, float z) const {
+    return FractalSum<FractalType::Billow>(&Noise::SinglePerlin, x, y, z);
+}
+float Noise::SinglePerlinFractalRigidMulti(float x, float y) const {
+    return FractalSum<FractalType::RigidMulti>(&Noise::SinglePerlin, x, y);
+}
+float Noise::SinglePerlinFractalRigidMulti(float x, float y, float z) const {
+    return FractalSum<FractalType::RigidMulti>(&Noise::SinglePerlin, x, y, z);
+}
+float Noise::SingleSimplexFractalFBM(float x, float y) const {
+    return FractalSum<FractalType::FBM>(&Noise::SingleSimplex, x, y);
+}
+float Noise::SingleSimplexFractalFBM(float x, float y, float z) const {
+    return FractalSum<FractalType::FBM>(&Noise::SingleSimplex, x, y, z);
+}
+float Noise::SingleSimplexFractalBillow(float x, float y) const {
+    return FractalSum<FractalType::Billow>(&Noise::SingleSimplex, x, y);
+}
+float Noise::SingleSimplexFractalBillow(float x, float y, float z) const {
+    return FractalSum<FractalType::Billow>(&Noise::SingleSimplex, x, y, z);
+}
+float Noise::SingleSimplexFractalRigidMulti(float x, float y) const {
+    return FractalSum<FractalType::RigidMulti>(&Noise::SingleSimplex, x, y);
+}
+float Noise::SingleSimplexFractalRigidMulti(float x, float y, float z) const {
+    return FractalSum<FractalType::RigidMulti>(&Noise::SingleSimplex, x, y, z);
+}
+float Noise::SingleCubicFractalFBM(float x, float y) const {
+    return FractalSum<FractalType::FBM>(&Noise::SingleCubic, x, y);
+}
+float Noise::SingleCubicFractalFBM(float x, float y, float z) const {
+    return FractalSum<FractalType::FBM>(&Noise::SingleCubic, x, y, z);
+}
+float Noise::SingleCubicFractalBillow(float x, float y) const {
+    return FractalSum<FractalType::Billow>(&Noise::SingleCubic, x, y);
+}
+float Noise::SingleCubicFractalBillow(float x, float y, float z) const {
+    return FractalSum<FractalType::Billow>(&Noise::SingleCubic, x, y, z);
+}
+float Noise::SingleCubicFractalRigidMulti(float x, float y) const {
+    return FractalSum<FractalType::RigidMulti>(&Noise::SingleCubic, x, y);
+}
+float Noise::SingleCubicFractalRigidMulti(float x, float y, float z) const {
+    return FractalSum<FractalType::RigidMulti>(&Noise::SingleCubic, x, y, z);
+}
 template <class... C>
 float Noise::CellularOf(C... c) const {
     return m_cellularReturnType > CellularReturnType::Distance ? SingleCellular2Edge(c...) : SingleCellular(c...);
@@ -70,15 +150,15 @@ template <class... C>
 float Noise::Dispatch(NoiseType type, C... c) const {
     switch (type) {
         case NoiseType::Value: return SingleValue(0, c...);
-        case NoiseType::ValueFractal: return Fractal<C...>(&Noise::SingleValue, c...);
+        case NoiseType::ValueFractal: return Fractal(&Noise::SingleValue, c...);
         case NoiseType::Perlin: return SinglePerlin(0, c...);
-        case NoiseType::PerlinFractal: return Fractal<C...>(&Noise::SinglePerlin, c...);
+        case NoiseType::PerlinFractal: return Fractal(&Noise::SinglePerlin, c...);
         case NoiseType::Simplex: return SingleSimplex(0, c...);
-        case NoiseType::SimplexFractal: return Fractal<C...>(&Noise::SingleSimplex, c...);
+        case NoiseType::SimplexFractal: return Fractal(&Noise::SingleSimplex, c...);
         case NoiseType::Cellular: return CellularOf(c...);
         case NoiseType::WhiteNoise: return GetWhiteNoise(c...);
         case NoiseType::Cubic: return SingleCubic(0, c...);
-        case NoiseType::CubicFractal: return Fractal<C...>(&Noise::SingleCubic, c...);
+        case NoiseType::CubicFractal: return Fractal(&Noise::SingleCubic, c...);
         default: return 0;
     }
 }

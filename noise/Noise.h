@@ -3,6 +3,27 @@
 // A seeded coherent-noise generator: value, Perlin, simplex, cellular, white and cubic noise
 // in 2D and 3D (simplex and white noise also in 4D), fractal sums of octaves and gradient
 // perturbation. Configure it, then sample it any number of times: sampling changes nothing.
+//
+// Ranges, at any finite coordinates (and at coordinates that overflow to infinity when
+// scaled), up to a few units in the last place where the interpolation curve rounds past 1:
+// - value, cubic, 2D Perlin and simplex noise in 2D, 3D and 4D: [-1, 1]; 3D Perlin noise
+//   [-1.07, 1.07], as its eight corner gradients can add up to a little more than 1.
+// - White noise and the cellular cell value: [-1, 1); the noise lookup: the lookup's range.
+// - Cellular distances: d1 - 1 and the two-edge combinations of d1 <= d2, where the nearest
+//   feature point lies at d1 <= (sqrt(D) / 2 + 0.45)^2 squared Euclidean, D / 2 + 0.45 sqrt(D)
+//   Manhattan (D the dimensions), and the second nearest at d2 <= (sqrt(1 + (D - 1) / 4) +
+//   0.45)^2 or (D + 1) / 2 + 0.45 sqrt(D); a natural distance is bounded by the sum of the
+//   two. So the quotient lies in [-1, 0].
+// - Fractal sums, of a kernel within [-k, k]: FBM within [-k, k] and billow within
+//   [-1, 2k - 1] while the fractal bounding fits gain (>= 0) and octaves; rigid
+//   multifractal within [1 - k - g, 1 - (1 - k) g], g = gain + ... + gain^(octaves - 1).
+// - Gradient perturbation moves each coordinate by at most 0.45 times the amplitude of each
+//   octave.
+// From 2^24 on every float is whole and nothing is left to interpolate: a coordinate there
+// stands for a corner of its cell (the cells wrap every 2^32, as the hash does), and
+// simplex noise follows its float sums wherever they round. An infinite coordinate lies in
+// the cell of the largest float, but a frequency of 0 makes it NaN. A NaN coordinate gives
+// NaN; white noise hashes a NaN's bits like any other.
 #include <cstdint>
 #include <memory>
 
@@ -125,6 +146,34 @@ public:
     // The two nearest feature points' distances, combined by the return type.
     float SingleCellular2Edge(float x, float y) const;
     float SingleCellular2Edge(float x, float y, float z) const;
+    // The fractal sums of each kernel, at coordinates already scaled: octave i samples the
+    // kernel with offset permutation[i] at the coordinates times lacunarity^i, weighted by
+    // gain^i. FBM sums the values, billow |v| * 2 - 1, both times the fractal bounding;
+    // rigid multifractal subtracts 1 - |v| of the later octaves from that of the first.
+    float SingleValueFractalFBM(float x, float y) const;
+    float SingleValueFractalFBM(float x, float y, float z) const;
+    float SingleValueFractalBillow(float x, float y) const;
+    float SingleValueFractalBillow(float x, float y, float z) const;
+    float SingleValueFractalRigidMulti(float x, float y) const;
+    float SingleValueFractalRigidMulti(float x, float y, float z) const;
+    float SinglePerlinFractalFBM(float x, float y) const;
+    float SinglePerlinFractalFBM(float x, float y, float z) const;
+    float SinglePerlinFractalBillow(float x, float y) const;
+    float SinglePerlinFractalBillow(float x, float y, float z) const;
+    float SinglePerlinFractalRigidMulti(float x, float y) const;
+    float SinglePerlinFractalRigidMulti(float x, float y, float z) const;
+    float SingleSimplexFractalFBM(float x, float y) const;
+    float SingleSimplexFractalFBM(float x, float y, float z) const;
+    float SingleSimplexFractalBillow(float x, float y) const;
+    float SingleSimplexFractalBillow(float x, float y, float z) const;
+    float SingleSimplexFractalRigidMulti(float x, float y) const;
+    float SingleSimplexFractalRigidMulti(float x, float y, float z) const;
+    float SingleCubicFractalFBM(float x, float y) const;
+    float SingleCubicFractalFBM(float x, float y, float z) const;
+    float SingleCubicFractalBillow(float x, float y) const;
+    float SingleCubicFractalBillow(float x, float y, float z) const;
+    float SingleCubicFractalRigidMulti(float x, float y) const;
+    float SingleCubicFractalRigidMulti(float x, float y, float z) const;
     // Octaves of 2D simplex noise multiplied rather than summed.
     float SingleSimplexFractalBlend(float x, float y) const;
     void SingleGradientPerturb(std::uint8_t offset, float amplitude, float frequency, float &x, float &y) const;
@@ -132,12 +181,21 @@ public:
                                float &z) const;
 
 private:
+    // A kernel of the coordinates' types. They pass through Coordinate, which deduces
+    // nothing, so that the coordinates given pick the kernel's overload.
+    template <class C>
+    struct Coordinate {
+        using type = C;
+    };
     template <class... C>
-    using Kernel = float (Noise::*)(std::uint8_t, C...) const;
+    using Kernel = float (Noise::*)(std::uint8_t, typename Coordinate<C>::type...) const;
 
-    // The fractal sum of the kernel at coordinates already scaled.
+    // The fractal sum of the kernel at coordinates already scaled: by the fractal type, or
+    // of the given type.
     template <class... C>
     float Fractal(Kernel<C...> kernel, C... c) const;
+    template <FractalType T, class... C>
+    float FractalSum(Kernel<C...> kernel, C... c) const;
     // The kernel of a noise type at coordinates already scaled, in 2D and 3D alike; 0 for
     // an unknown type.
     template <class... C>

@@ -7,23 +7,10 @@ namespace noise {
 
 namespace {
 
-// The cell of a coordinate and the curve of its fraction.
-struct Axis {
-    std::int32_t cell;
-    float fraction;
-    float smooth;
-    Axis(float f, Interp interp) : cell(Floor(f)), fraction(f - static_cast<float>(cell)), smooth(Curve(interp, fraction)) {}
-    std::int32_t Corner(int i) const { return Wrap(std::int64_t{cell} + i); }
-    // The offset from corner i (0 or 1) to the coordinate.
-    float Delta(int i) const { return i == 0 ? fraction : fraction - 1; }
-};
-
 // Cubic noise reads the corners one cell below through two above, with the plain fraction.
-struct CubicAxis {
-    std::int32_t cell;
-    float fraction;
-    explicit CubicAxis(float f) : cell(Floor(f)), fraction(f - static_cast<float>(cell)) {}
-    std::int32_t Corner(int i) const { return Wrap(std::int64_t{cell} + i - 1); }
+struct CubicAxis : Cell {
+    explicit CubicAxis(float f) : Cell(f) {}
+    std::int32_t Corner(int i) const { return Cell::Corner(i - 1); }
 };
 
 // Brings the overshoot of the cubic lines back toward [-1, 1].

@@ -6,20 +6,8 @@
 
 namespace noise {
 
-namespace {
-
-// The lower corner of a scaled coordinate's cell and the curve of its fraction.
-struct PerturbAxis {
-    std::int32_t cell;
-    float smooth;
-    PerturbAxis(float f, Interp interp) : cell(Floor(f)), smooth(Curve(interp, f - static_cast<float>(cell))) {}
-    std::int32_t Corner(int i) const { return Wrap(std::int64_t{cell} + i); }
-};
-
-}  // namespace
-
 void Noise::SingleGradientPerturb(std::uint8_t offset, float amplitude, float frequency, float &x, float &y) const {
-    const PerturbAxis ax(x * frequency, m_interp), ay(y * frequency, m_interp);
+    const Axis ax(x * frequency, m_interp), ay(y * frequency, m_interp);
     std::uint8_t q[2][2];
     for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 2; ++j) q[i][j] = m_perm.Index(offset, ax.Corner(i), ay.Corner(j));
@@ -33,7 +21,7 @@ void Noise::SingleGradientPerturb(std::uint8_t offset, float amplitude, float fr
 
 void Noise::SingleGradientPerturb(std::uint8_t offset, float amplitude, float frequency, float &x, float &y,
                                   float &z) const {
-    const PerturbAxis ax(x * frequency, m_interp), ay(y * frequency, m_interp), az(z * frequency, m_interp);
+    const Axis ax(x * frequency, m_interp), ay(y * frequency, m_interp), az(z * frequency, m_interp);
     std::uint8_t q[2][2][2];
     for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 2; ++j)
@@ -63,7 +51,7 @@ void Noise::PerturbFractal(C &...c) const {
     for (int i = 0; i == 0 || i < m_octaves; ++i) {
         SingleGradientPerturb(m_perm.Octave(i), amp, freq, c...);
         amp *= m_gain;
-        freq *= m_lacunarity;
+        freq = Finite(freq * m_lacunarity);
     }
 }
 

@@ -7,6 +7,10 @@ namespace noise {
 
 namespace {
 
+// Far out, where the float sums no longer place a point inside its simplex, the corners
+// still lie at their fixed offsets from one another, and their bounded contributions add
+// up to less than 1 wherever the point is: the kernels need no guard for large coordinates.
+
 // s^4 times the gradient's dot product, or 0 outside the corner's radius (s < 0).
 inline float Falloff(float s, float dot) { return s < 0 ? 0 : s * s * s * s * dot; }
 

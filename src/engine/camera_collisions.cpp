@@ -134,7 +134,7 @@ std::vector<int> collisions(const std::vector<PointRecord> &records, const std::
     const std::vector<HalfExtents> extents = footprint_half_extents(definitions, size_percent);
     std::vector<int> order(records.size());
     std::iota(order.begin(), order.end(), 0);
-    shuffle(order);
+    shuffle(order, pace);
     const std::vector<bool> removed = removed_by_overlaps(footprints_of(records, extents, order, pace), order, pace);
     std::vector<int> survivors;
     survivors.reserve(order.size());

@@ -21,6 +21,7 @@ namespace engine {
 static constexpr double kMaxPoints = 16777216.0;  // 2^24
 static const math::float3 kUp(0.0f, 0.0f, 1.0f);
 
+// what: the arguments that set the count, then what makes it ("sx, sy: the grid").
 static void check_count(double count, const char *what) {
     if (count > kMaxPoints) fail(ErrorKind::range, "%s would make more than 16777216 points", what);
 }
@@ -47,7 +48,7 @@ static double line_count(float length, float start, float step) {
 }
 
 static void check_spacing(float spacing, const char *name) {
-    if (!(spacing >= 0.0f)) fail(ErrorKind::argument, "%s must be a number of at least 0", name);
+    if (!(spacing >= 0.0f)) fail(ErrorKind::argument, "%s: must be a number of at least 0, not %g", name, spacing);
 }
 
 // The signed angle from +X to the horizontal direction of the segment.
@@ -90,7 +91,7 @@ static float grid_jitter(float step, float jitter) {
 
 static float advance(float coordinate, float step) {
     const float next = coordinate + step;
-    if (next == coordinate) fail(ErrorKind::range, "grid spacing too small to advance past %g", coordinate);
+    if (next == coordinate) fail(ErrorKind::range, "sx, sy: the grid spacing is too small to advance past %g", coordinate);
     return next;
 }
 
@@ -103,7 +104,7 @@ static std::vector<GeneratedPoint> surface_grid(const math::OBB &box, const Grid
     const float jy = g.sy == 0.0f ? 0.0f : g.jy;
     const float x0 = grid_start(g.ox, stepx), y0 = grid_start(g.oy, stepy);
     const double crossings = line_count(w, x0, stepx) * line_count(h, y0, stepy);
-    check_count(crossings, "the grid");
+    check_count(crossings, "sx, sy: the grid");
     std::vector<GeneratedPoint> points;
     if (crossings == crossings) points.reserve(static_cast<size_t>(crossings));  // about one point per crossing
     for (float x = x0 + 0.0001f; w > x; x = advance(x, stepx)) {
@@ -139,7 +140,7 @@ Generated curve_spacing_points(const Curves &curves, int seed, float spacing, fl
     const ReseedingScope stream;  // the step draws from a stream of its own
     check_spacing(spacing, "sx");
     if (spacing == 0.0f || curves.empty()) return {};
-    CountCheck estimate("the curve spacing");
+    CountCheck estimate("sx: the curve spacing");
     for (const auto &curve : curves) estimate.add(curve_length(curve) / spacing);
     std::vector<GeneratedPoint> points;
     for (const auto &curve : curves) {
@@ -154,8 +155,8 @@ Generated curve_spacing_points(const Curves &curves, int seed, float spacing, fl
                 points.push_back({p, kUp, heading(s)});
                 // A spacing below the float resolution at these coordinates never moves on.
                 stalls = p.BitEquals(s.a) ? stalls + 1 : 0;
-                if (stalls > 64) fail(ErrorKind::range, "curve spacing too small to advance");
-                check_count(static_cast<double>(points.size()), "the curve spacing");
+                if (stalls > 64) fail(ErrorKind::range, "sx: the curve spacing is too small to advance");
+                check_count(static_cast<double>(points.size()), "sx: the curve spacing");
                 s.a = p;
                 const float j = jitter != 0.0f ? fraction_draw() * spacing * jitter * 0.01f : 0.0f;
                 const float pct = percentage_draw();
@@ -205,7 +206,7 @@ private:
 
 static std::vector<GeneratedPoint> face_points(const Surface &surface, math::LCG &lcg, float dens, float fac,
                                                Pace &pace) {
-    CountCheck total("the density");
+    CountCheck total("density, factor: the density");
     for (const math::Polygon &face : surface.faces()) total.add(std::ceil(face_point_count(face, dens, fac)));
     std::vector<GeneratedPoint> points;
     for (const math::Polygon &face : surface.faces()) {
@@ -228,7 +229,7 @@ static std::vector<GeneratedPoint> points_above_faces(const Surface &surface, in
     if (!lo.IsFinite() || !hi.IsFinite()) return {};  // no face loaded
     rng_seed_offset(seed, lo.x);
     const float n = (dens * (hi.x - lo.x) * fac) * (dens * (hi.y - lo.y) * fac);
-    check_count(std::ceil(n), "the density");
+    check_count(std::ceil(n), "density, factor: the density");
     std::vector<GeneratedPoint> points;
     for (long k = 0; n > static_cast<float>(k); ++k) {
         pace.tick();
@@ -253,7 +254,7 @@ static bool point_along(const std::vector<math::LineSegment> &curve, float t, Ge
 
 static std::vector<GeneratedPoint> random_curve_points(const Curves &curves, int seed, float dens, float fac,
                                                        Pace &pace) {
-    CountCheck total("the density");
+    CountCheck total("density, factor: the density");
     for (const auto &curve : curves) total.add(std::ceil(dens * curve_length(curve) * fac));
     std::vector<GeneratedPoint> points;
     for (const auto &curve : curves) {

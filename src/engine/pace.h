@@ -30,6 +30,7 @@ StepHooks &no_hooks();
 class Pace {
 public:
     explicit Pace(StepHooks &hooks);
+    virtual ~Pace() = default;
     void tick() {
         if (--countdown_ <= 0) read_clock();
     }

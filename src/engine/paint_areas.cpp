@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "clipping/ClipError.h"
+#include "clipping/CoordinateRange.h"
 #include "clipping/Engine.h"
-#include "clipping/IntMath.h"
 #include "clipping/TreePaths.h"
 #include "error.h"
 

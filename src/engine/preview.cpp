@@ -8,9 +8,27 @@
 #include <stdexcept>
 
 #include "Geometry/AABB.h"
-#include "Geometry/OBB.h"
+#include "Geometry/BoxNumbering.h"
 
 namespace engine {
+
+// The eight corners of a definition box as the instance places them.
+namespace {
+struct PlacedCorners {
+    math::float3 corners[math::box::kNumCorners];
+    math::float3 CornerPoint(int i) const { return corners[i]; }
+};
+}  // namespace
+
+// Each corner goes through the whole matrix, so that a per-axis scale, a mirror or a shear
+// shapes the box exactly as it shapes the instance.
+BoxEdges placed_box_edges(const math::AABB &box, const math::float4x4 &transform) {
+    PlacedCorners placed;
+    for (int i = 0; i < math::box::kNumCorners; ++i) placed.corners[i] = transform.TransformPos(box.CornerPoint(i));
+    BoxEdges edges;
+    for (int e = 0; e < math::box::kNumEdges; ++e) edges[e] = math::box::Edge(placed, e);
+    return edges;
+}
 
 std::vector<BoxEdges> preview_boxes(const std::vector<PlacedItem> &items, const std::vector<Definition> &definitions,
                                     Pace &pace) {
@@ -21,10 +39,7 @@ std::vector<BoxEdges> preview_boxes(const std::vector<PlacedItem> &items, const 
     for (const PlacedItem &item : items) {
         pace.tick();
         check_definition_index(item.definition, static_cast<int>(boxes.size()));
-        const math::OBB box = boxes[item.definition].Transform(item.transform);
-        BoxEdges edges;
-        for (int i = 0; i < 12; ++i) edges[i] = box.Edge(i);
-        out.push_back(edges);
+        out.push_back(placed_box_edges(boxes[item.definition], item.transform));
     }
     return out;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Geometry/AABB.h"
 #include "Geometry/LineSegment.h"
 #include "Math/float4x4.h"
 #include "pace.h"
@@ -19,8 +20,11 @@ struct PlacedItem {
 
 using BoxEdges = std::array<math::LineSegment, 12>;
 
-// Each item's definition box under its transformation (its scale from column 0), as the 12
-// edges in the box's edge order.
+// The image of a box under a transformation (its affine part): corner i goes to
+// transform x corner i; the 12 edges in the box's edge order.
+BoxEdges placed_box_edges(const math::AABB &box, const math::float4x4 &transform);
+
+// Each item's definition box under its transformation, as placed_box_edges gives it.
 std::vector<BoxEdges> preview_boxes(const std::vector<PlacedItem> &items, const std::vector<Definition> &definitions,
                                     Pace &pace);
 

@@ -1,11 +1,15 @@
 // Per-point seeds from positions, and the dealing of definitions by weight.
 #include "seeds.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#include "bag_front.h"
+#include "error.h"
 #include "random_draws.h"
 #include "shuffle.h"
 
@@ -70,26 +74,77 @@ int point_seed(int seed, const math::float3 &p) {
     return static_cast<int>(hash_seed(text, end, 0u) % 1000000u);
 }
 
-// Definition i as often as its share of n records, rounded up; never more than n times.
-static std::vector<int> definition_bag(const std::vector<float> &weights, float total, int n) {
+// How often definition i goes into the bag: its share of n records, rounded up; never more
+// than n times.
+static std::vector<int> bag_copies(const std::vector<float> &weights, float total, int n) {
     const float nf = static_cast<float>(n);
-    std::vector<int> bag;
-    for (size_t i = 0; i < weights.size(); ++i) {
-        const float w = weights[i];
+    std::vector<int> copies;
+    for (const float w : weights) {
         const float p = w / total;
         const float c = ceilf(nf * p);
-        const int copies = c > 0.0f ? static_cast<int>(std::fmin(c, nf)) : 0;  // NaN gives none
-        bag.insert(bag.end(), copies, static_cast<int>(i));
+        copies.push_back(c > 0.0f ? static_cast<int>(std::fmin(c, nf)) : 0);  // NaN gives none
+    }
+    return copies;
+}
+
+static long long bag_length(const std::vector<int> &copies) {
+    long long entries = 0;
+    for (const int c : copies) entries += c;
+    return entries;
+}
+
+// A total the dealing cannot work with is refused: one that is not a finite number above 0,
+// one so far above the weights' sum that the bag would leave more than half of the records
+// to be dealt round again (a total of 400 for weights of 60 and 40 fills a quarter of them
+// and deals every definition four times its share), or one so small that the bag would
+// outgrow the shuffle's 32-bit positions.
+static void check_total(const std::vector<float> &weights, float total, int n, const std::vector<int> &copies) {
+    double sum = 0.0;
+    for (const float w : weights) sum += w;
+    if (!(std::isfinite(total) && total > 0.0f))
+        fail(ErrorKind::argument, "must be a finite number above 0, not %g (the weights sum to %g)",
+             static_cast<double>(total), sum);
+    const long long entries = bag_length(copies);
+    if (2 * entries < n)
+        fail(ErrorKind::argument,
+             "%g deals definitions to only %lld of %d records, fewer than half (the weights sum to %g)",
+             static_cast<double>(total), entries, n, sum);
+    if (entries > INT_MAX)
+        fail(ErrorKind::argument, "%g asks for a bag of %lld definitions, more than %d (the weights sum to %g)",
+             static_cast<double>(total), entries, INT_MAX, sum);
+}
+
+// The bag's entries are filled a block at a time between ticks.
+static std::vector<int> definition_bag(const std::vector<int> &copies, Pace &pace) {
+    constexpr int kBlock = 4096;
+    std::vector<int> bag;
+    bag.reserve(static_cast<size_t>(bag_length(copies)));
+    for (size_t i = 0; i < copies.size(); ++i) {
+        for (int left = copies[i]; left > 0; left -= kBlock) {
+            pace.tick();
+            bag.insert(bag.end(), std::min(left, kBlock), static_cast<int>(i));
+        }
     }
     return bag;
 }
 
-std::vector<int> deal_definitions(const std::vector<float> &weights, float total, int n, int seed) {
+// The bag after the shuffle, or as much of it as is dealt: its first n entries when it is
+// more than eight times as long as that, where the front's table of written entries (32
+// bytes a record) takes less memory than the bag (4 bytes an entry).
+static std::vector<int> shuffled_bag(const std::vector<int> &copies, int n, Pace &pace) {
+    if (bag_length(copies) > 8LL * n) return shuffled_bag_front(copies, n, shuffle_engine(), pace);
+    std::vector<int> bag = definition_bag(copies, pace);
+    shuffle(bag, pace);
+    return bag;
+}
+
+std::vector<int> deal_definitions(const std::vector<float> &weights, float total, int n, int seed, Pace &pace) {
     std::vector<int> bag;
     if (!weights.empty()) {
-        bag = definition_bag(weights, total, n);
+        const std::vector<int> copies = bag_copies(weights, total, n);
+        check_total(weights, total, n, copies);
         rng_seed(static_cast<unsigned>(seed));
-        shuffle(bag);
+        bag = shuffled_bag(copies, n, pace);
     }
     rng_seed(static_cast<unsigned>(seed));
     std::vector<int> dealt(n);

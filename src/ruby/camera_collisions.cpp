@@ -65,7 +65,7 @@ static VALUE collisions(VALUE rows, VALUE defs, VALUE size_percent, VALUE seed) 
     const std::vector<engine::PointRecord> &records =
         read_records(list, at, pace, memory, [&](const RecordReader &r, engine::PointRecord &record) {
             record.position = r.position();
-            record.definition = r.definition();
+            record.definition = r.definition_of(static_cast<int>(definitions.size()));
             r.scale();  // must be a number, though the footprint ignores it
             record.axis_scale = r.plan_axis_scale();
         });

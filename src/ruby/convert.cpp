@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <deque>
 
 #include "engine/paint_areas.h"
 #include "guard.h"
@@ -17,17 +18,6 @@ std::string Where::text() const {
     for (auto w = chain.rbegin() + 1; w != chain.rend(); ++w)
         out += (*w)->key_ ? "[\"" + std::string((*w)->key_) + "\"]" : "[" + std::to_string((*w)->index_) + "]";
     return out;
-}
-
-// Runs f, naming `at` as the place of a Ruby exception that leaves it unnamed.
-template <class F>
-static auto at_place(const Where &at, F &&f) -> decltype(f()) {
-    try {
-        return f();
-    } catch (RubyJump &jump) {
-        if (jump.where.empty()) jump.where = at.text();
-        throw;
-    }
 }
 
 void raise_not_of_type(VALUE v, ruby_value_type type, const Where &at) {
@@ -163,6 +153,22 @@ RecordReader::RecordReader(VALUE rows, long i, const Where &rows_at)
     check_array(row_, at_);
 }
 
+void check_definition(int index, int count, const Where &at) {
+    at_place(at, [&] { engine::check_definition_index(index, count); });
+}
+
+int RecordReader::definition_of(int count) const {
+    const int d = definition();
+    check_definition(d, count, Where(at_, kDefinition));
+    return d;
+}
+
+int RecordReader::definition_or_none(int count) const {
+    const int d = definition();
+    if (d != -1) check_definition(d, count, Where(at_, kDefinition));
+    return d;
+}
+
 math::float3 RecordReader::plan_axis_scale() const {
     const Where at(at_, kAxisScale);
     const VALUE axis_scale = slot(kAxisScale);
@@ -233,9 +239,13 @@ engine::TimeBudget read_budget(VALUE status, const Where &at) {
 static clip::IntPoint read_clip_point(VALUE p, const Where &at) {
     check_array(p, at);
     // Named locals: the components are read in order x, y, z.
-    const std::int64_t x = engine::clip_coordinate_of(read_double(rb_ary_entry(p, 0), Where(at, 0L)));
-    const std::int64_t y = engine::clip_coordinate_of(read_double(rb_ary_entry(p, 1), Where(at, 1L)));
-    const std::int64_t z = engine::clip_coordinate_of(read_double(rb_ary_entry(p, 2), Where(at, 2L)));
+    const auto coordinate = [&](long k) {
+        const Where place(at, k);
+        return at_place(place, [&] { return engine::clip_coordinate_of(read_double(rb_ary_entry(p, k), place)); });
+    };
+    const std::int64_t x = coordinate(0);
+    const std::int64_t y = coordinate(1);
+    const std::int64_t z = coordinate(2);
     return clip::IntPoint(x, y, z);
 }
 
@@ -291,64 +301,55 @@ void TreeBuilder::add(long depth, VALUE ring, VALUE is_hole) {
 
 VALUE TreeBuilder::tree() const { return rb_ary_entry(levels_, 0); }
 
-namespace {
-struct TreeLevel {
-    long next;
-    long length;
-};
-}  // namespace
-
-// The place of the entry last visited: tree[3][2][0] is child 0 of entry 3.
-static std::string entry_place(const Where &at, const std::vector<TreeLevel> &levels) {
-    std::string place = at.text();
-    for (size_t d = 0; d < levels.size(); ++d)
-        place += (d > 0 ? "[2][" : "[") + std::to_string(levels[d].next - 1) + "]";
-    return place;
-}
-
-// An ArgumentError that the guard leads with the function and the place.
-[[noreturn]] static void raise_argument_error(const std::string &place, const char *message) {
-    try {
-        protect([&]() -> VALUE { rb_raise(rb_eArgError, "%s", message); });
-    } catch (RubyJump &jump) {
-        jump.where = place;
-        throw;
-    }
-    __builtin_unreachable();  // rb_raise never returns
-}
-
-void walk_tree(VALUE tree, const Where &at, const std::function<void(VALUE entry, long depth)> &visit) {
-    using Level = TreeLevel;
+void walk_tree(VALUE tree, const Where &at,
+               const std::function<void(VALUE entry, long depth, const Where &entry_at)> &visit) {
+    struct Level {
+        long next;
+        long length;
+    };
     std::vector<Level> levels;
     long entries = 0;
     VALUE lists = hidden_array();  // lists[d]: the entry list walked at depth d
-    auto enter = [&](VALUE list) {
-        const int n = array_length(list, at);
+    // The places of the entry visited at each depth and of its children list; a deque keeps
+    // the places that later ones lead from where they are.
+    std::deque<Where> entry_places, children_places;
+    const auto list_place = [&](std::size_t depth) -> const Where & {
+        return depth == 0 ? at : children_places[depth - 1];
+    };
+    auto enter = [&](VALUE list, const Where &list_at) {
+        const int n = array_length(list, list_at);
         if (n == 0) return;
         if (levels.size() == static_cast<std::size_t>(kMaxTreeDepth))
-            throw RubyError(rb_eArgError, "outline tree nested deeper than %d levels", kMaxTreeDepth);
+            throw RubyError(rb_eArgError, "%s: outline tree nested deeper than %d levels", at.text().c_str(),
+                            kMaxTreeDepth);
         protect([&] {
             rb_ary_store(lists, static_cast<long>(levels.size()), list);
             return Qnil;
         });
         levels.push_back({0, n});
     };
-    enter(tree);
+    enter(tree, at);
     while (!levels.empty()) {
         Level &level = levels.back();
         if (level.next == level.length) {
             levels.pop_back();
             continue;
         }
-        const long depth = static_cast<long>(levels.size()) - 1;
-        const VALUE entry = array_entry(rb_ary_entry(lists, depth), level.next++, at);
+        const std::size_t depth = levels.size() - 1;
+        const long index = level.next++;
+        while (entry_places.size() > depth) {
+            entry_places.pop_back();
+            children_places.pop_back();
+        }
+        const Where &entry_at = entry_places.emplace_back(list_place(depth), index);
+        const Where &children_at = children_places.emplace_back(entry_at, 2L);
+        const VALUE entry = array_entry(rb_ary_entry(lists, static_cast<long>(depth)), index, list_place(depth));
         if (++entries > kMaxTreeEntries)
-            raise_argument_error(entry_place(at, levels),
-                                 ("outline tree expands to more than " + std::to_string(kMaxTreeEntries) +
-                                  " entries").c_str());
-        check_array(entry, at);
-        visit(entry, depth);
-        enter(rb_ary_entry(entry, 2));
+            throw RubyError(rb_eArgError, "%s: outline tree expands to more than %ld entries", entry_at.text().c_str(),
+                            kMaxTreeEntries);
+        check_array(entry, entry_at);
+        visit(entry, static_cast<long>(depth), entry_at);
+        enter(rb_ary_entry(entry, 2), children_at);
     }
     RB_GC_GUARD(lists);
 }
@@ -385,8 +386,16 @@ void array_push(VALUE ary, VALUE value) {
     protect([&] { return rb_ary_push(ary, value); });
 }
 
+void check_unfrozen(VALUE ary, const Where &at) {
+    // The interpreter's own FrozenError inspects the object, which on a deeply nested one
+    // runs out of stack; the class is named instead.
+    if (RB_OBJ_FROZEN(ary))
+        throw RubyError(rb_eFrozenError, "%s: can't modify frozen %s", at.text().c_str(), rb_obj_classname(ary));
+}
+
 void array_store(VALUE ary, long i, VALUE value, const Where &at) {
     check_array(ary, at);
+    check_unfrozen(ary, at);
     at_place(at, [&] {
         protect([&] {
             rb_ary_store(ary, i, value);

@@ -22,6 +22,7 @@
 #include "clipping/Path.h"
 #include "clipping/PolyTree.h"
 #include "collector_hold.h"
+#include "engine/error.h"
 #include "engine/pace.h"
 #include "engine/records.h"
 #include "guard.h"
@@ -68,6 +69,20 @@ private:
     long index_;
 };
 
+// Runs f, naming `at` as the place of a Ruby exception or an engine error that leaves it
+// unnamed.
+template <class F>
+auto at_place(const Where &at, F &&f) -> decltype(f()) {
+    try {
+        return f();
+    } catch (RubyJump &jump) {
+        if (jump.where.empty()) jump.where = at.text();
+        throw;
+    } catch (const engine::Error &error) {
+        throw engine::Error(error.kind(), at.text() + ": " + error.what());
+    }
+}
+
 // Arrays and Hashes. The checks are inline: a step checks every record and point it reads.
 void raise_not_of_type(VALUE v, ruby_value_type type, const Where &at);  // TypeError in the interpreter's words
 inline void check_array(VALUE v, const Where &at) {
@@ -108,6 +123,9 @@ bool plain_point(VALUE p, math::float3 &point);
 // With a pace, the reading ticks it once per point: long inputs stay interruptible.
 std::vector<math::float3> read_points(VALUE ary, const Where &at, engine::Pace *pace = nullptr);
 
+// IndexError naming the place unless 0 <= index < count.
+void check_definition(int index, int count, const Where &at);
+
 // One point record of an Array of records, its slots read by name.
 class RecordReader {
 public:
@@ -118,6 +136,10 @@ public:
     double scale() const { return read_double(slot(kScale), Where(at_, kScale)); }
     int seed() const { return read_int(slot(kSeed), Where(at_, kSeed)); }
     int definition() const { return read_int(slot(kDefinition), Where(at_, kDefinition)); }
+    // The definition index, which must select one of count definitions (IndexError).
+    int definition_of(int count) const;
+    // The same, where -1 (no definition) is allowed too.
+    int definition_or_none(int count) const;
     float distance() const { return read_float(slot(kDistance), Where(at_, kDistance)); }
     math::float3 axis_scale() const { return read_point(slot(kAxisScale), Where(at_, kAxisScale)); }
     // The first two factors only: [x, y, ...].
@@ -210,16 +232,20 @@ private:
     VALUE levels_;  // levels_[d]: the Array that takes the entries at depth d
 };
 
-// Visits the entries of an outline tree in pre-order with their depths (0 at the top),
-// without recursion; a tree nested deeper than kMaxTreeDepth or expanding to more than
-// kMaxTreeEntries raises ArgumentError. Every entry and every children list must be an Array.
-// A failure names the tree's place.
-void walk_tree(VALUE tree, const Where &at, const std::function<void(VALUE entry, long depth)> &visit);
+// Visits the entries of an outline tree in pre-order with their depths (0 at the top) and
+// places (`tree[0][2][1]`), without recursion; a tree nested deeper than kMaxTreeDepth or
+// expanding to more than kMaxTreeEntries raises ArgumentError. Every entry and every children
+// list must be an Array.
+void walk_tree(VALUE tree, const Where &at,
+               const std::function<void(VALUE entry, long depth, const Where &entry_at)> &visit);
 
 // Builders.
 VALUE new_array(long capacity = 0);
 void array_push(VALUE ary, VALUE value);
-void array_store(VALUE ary, long i, VALUE value, const Where &at);  // FrozenError if frozen
+// FrozenError naming the place, without inspecting the Array.
+void check_unfrozen(VALUE ary, const Where &at);
+// Entry i of ary, the Array at `at`, set to value; FrozenError if frozen.
+void array_store(VALUE ary, long i, VALUE value, const Where &at);
 VALUE float_value(double d);
 VALUE text_value(const std::string &text);  // UTF-8
 VALUE point_value(const math::float3 &v);

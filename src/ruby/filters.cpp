@@ -30,7 +30,9 @@ static VALUE boundary_check(VALUE rows, VALUE settings, VALUE defs) {
             if (record.distance == -1.0f) return;  // kept whatever else it holds
             record.scale = r.scale();
             record.axis_scale = r.plan_axis_scale();
-            record.definition = r.definition();
+            // Only the size mode looks the definition up.
+            record.definition = m == engine::BoundaryMode::size ? r.definition_or_none(static_cast<int>(definitions.size()))
+                                                                : r.definition();
         });
     const std::vector<engine::Kept> kept = engine::boundary_check(records, {m, distance, percent}, definitions, pace);
     const VALUE result = kept_copies(list, kept, kScale, pace);

@@ -17,9 +17,10 @@ RubyError::RubyError(VALUE klass, const char *format, ...) : klass_(klass) {
 
 namespace detail {
 
-static void set_message(PendingRaise &pending, VALUE klass, const char *text) {
+// The message of an error the binding or the engine found, led by the function.
+static void set_message(PendingRaise &pending, VALUE klass, const char *function, const char *text) {
     pending.klass = klass;
-    snprintf(pending.message, sizeof pending.message, "%s", text);
+    snprintf(pending.message, sizeof pending.message, "%s: %s", function, text);
 }
 
 static VALUE engine_error_class(engine::ErrorKind kind) {
@@ -32,11 +33,12 @@ static VALUE engine_error_class(engine::ErrorKind kind) {
     return rb_eRuntimeError;
 }
 
-// The conversion errors, which are told where they arose; any other exception (an
-// interrupt, a caller's own class) leaves as it was raised.
+// The conversion errors (a NoMethodError is one of a number without the conversion it
+// needs, or of a host without the prompt's method), which are told where they arose; any
+// other exception (an interrupt, a caller's own class) leaves as it was raised.
 static bool told_where(VALUE klass) {
     return klass == rb_eTypeError || klass == rb_eArgError || klass == rb_eRangeError || klass == rb_eIndexError ||
-           klass == rb_eFloatDomainError || klass == rb_eFrozenError;
+           klass == rb_eFloatDomainError || klass == rb_eFrozenError || klass == rb_eNoMethodError;
 }
 
 // The caught exception again, its message led by the function and the argument's place.
@@ -62,19 +64,19 @@ void record_exception(PendingRaise &pending, const char *function) {
     } catch (const RubyJump &jump) {
         record_jump(pending, jump, function);
     } catch (const RubyError &error) {
-        set_message(pending, error.klass(), error.message());
+        set_message(pending, error.klass(), function, error.message());
     } catch (const engine::Error &error) {
-        set_message(pending, engine_error_class(error.kind()), error.what());
+        set_message(pending, engine_error_class(error.kind()), function, error.what());
     } catch (const std::bad_alloc &) {
-        set_message(pending, rb_eNoMemError, "failed to allocate memory");
+        set_message(pending, rb_eNoMemError, function, "failed to allocate memory");
     } catch (const std::out_of_range &error) {
-        set_message(pending, rb_eRangeError, error.what());
+        set_message(pending, rb_eRangeError, function, error.what());
     } catch (const std::invalid_argument &error) {
-        set_message(pending, rb_eArgError, error.what());
+        set_message(pending, rb_eArgError, function, error.what());
     } catch (const std::exception &error) {
-        set_message(pending, rb_eRuntimeError, error.what());
+        set_message(pending, rb_eRuntimeError, function, error.what());
     } catch (...) {
-        set_message(pending, rb_eRuntimeError, "unknown C++ exception");
+        set_message(pending, rb_eRuntimeError, function, "unknown C++ exception");
     }
 }
 

@@ -30,7 +30,7 @@ public:
 
 private:
     VALUE klass_;
-    char message_[256];
+    char message_[512];
 };
 
 // Calls f() under rb_protect. f must not throw C++ exceptions: C++ unwinding must not cross
@@ -52,7 +52,7 @@ struct PendingRaise {
     int jump_state = 0;      // re-raise a caught Ruby exception
     VALUE exception = Qnil;  // or raise this one: the caught exception, told where
     VALUE klass = Qnil;      // or raise klass with message
-    char message[256] = {};
+    char message[512] = {};
 };
 [[noreturn]] void raise_pending(const PendingRaise &pending);
 // Called inside a catch (...) handler; function names the module function for the place.

@@ -8,10 +8,16 @@ namespace binding {
 
 bool host_says_yes(const std::string &text) {
     static const ID messagebox = rb_intern("messagebox");
-    const VALUE answer = protect([&] {
-        return rb_funcall(rb_define_module("UI"), messagebox, 2, rb_utf8_str_new(text.data(), text.size()), INT2FIX(4));
-    });
-    return answer == INT2FIX(6);
+    try {
+        const VALUE answer = protect([&] {
+            return rb_funcall(rb_define_module("UI"), messagebox, 2, rb_utf8_str_new(text.data(), text.size()),
+                              INT2FIX(4));
+        });
+        return answer == INT2FIX(6);
+    } catch (RubyJump &jump) {
+        jump.where = "UI.messagebox";  // a host without it fails only when the question is first asked
+        throw;
+    }
 }
 
 bool write_line(const char *msg) {
@@ -36,7 +42,9 @@ void RubyHooks::check_interrupts() {
 // The text shown for a fixed part of the question, from the receiver's translations.
 static std::string translation(VALUE receiver, const char *key) {
     const VALUE translations = protect([&] { return rb_iv_get(receiver, "@transl8"); });
-    if (!RB_TYPE_P(translations, T_HASH)) throw RubyError(rb_eTypeError, "@transl8 must be a Hash");
+    if (!RB_TYPE_P(translations, T_HASH))
+        throw RubyError(rb_eTypeError, "@transl8: must be a Hash of the time-limit question's texts, not %s",
+                        NIL_P(translations) ? "nil" : rb_obj_classname(translations));
     const Where at("@transl8");
     return read_text(hash_value(translations, key, at), Where(at, key));
 }

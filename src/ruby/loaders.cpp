@@ -1,5 +1,5 @@
 // The scene loaders: each converts everything it is given into a new part of the scene and
-// swaps the part in only when the whole load succeeded. A load that fails leaves the scene
+// swaps the part in only when the whole load succeeded (broken geometry included). A load that fails leaves the scene
 // as it was; a load run by a conversion inside another load is simply an earlier load,
 // which the outer one then replaces.
 #include "engine/custom_axis.h"
@@ -30,6 +30,25 @@ HeldScene hold_scene() {
     return {engine::current_scene(), surface_normals};
 }
 
+// The points of a face, a curve or a footprint: at least `least` of them (a face of fewer
+// than three has no plane, a curve of one point no segment), each with finite coordinates
+// (a number past the float range is infinite once read). Broken geometry is refused with its
+// place rather than stored, where it would spoil every step that reads the scene.
+static std::vector<math::float3> read_geometry(VALUE points, const Where &at, int least, const char *what,
+                                               engine::Pace &pace) {
+    std::vector<math::float3> read = read_points(points, at, &pace);
+    if (static_cast<int>(read.size()) < least)
+        throw RubyError(rb_eArgError, "%s: a %s needs at least %d points, not %zu", at.text().c_str(), what, least,
+                        read.size());
+    for (size_t j = 0; j < read.size(); ++j) {
+        const math::float3 &p = read[j];
+        if (!p.IsFinite())
+            throw RubyError(rb_eArgError, "%s: coordinates must be finite numbers within the float range, not [%g, %g, %g]",
+                            Where(at, static_cast<long>(j)).text().c_str(), p.x, p.y, p.z);
+    }
+    return read;
+}
+
 static VALUE initialize_surface(VALUE faces, VALUE use_axis, VALUE axis) {
     hold_scene();  // the normals' store exists before the new surface is installed
     const math::Quat q = engine::quat_from_z_to_axis(read_point(axis, Where("axis")), false);
@@ -46,7 +65,7 @@ static VALUE initialize_surface(VALUE faces, VALUE use_axis, VALUE axis) {
         Prefetch::ahead<Depth::grandchildren>(list, i);
         const Where face_at(faces_at, i);
         const VALUE face = array_entry(list, i, faces_at);
-        vertices[i] = read_points(array_entry(face, 0, face_at), Where(face_at, 0L));
+        vertices[i] = read_geometry(array_entry(face, 0, face_at), Where(face_at, 0L), 3, "face", pace);
         array_push(normals, rb_ary_entry(face, 1));
     }
     auto surface = std::make_shared<const engine::Surface>(std::move(vertices), rotate, q);
@@ -66,7 +85,7 @@ static VALUE initialize_curves(VALUE curves) {
     engine::Pace pace(hooks);
     for (int i = 0; i < n; ++i) {
         pace.tick();
-        points[i] = read_points(array_entry(list, i, at), Where(at, i));
+        points[i] = read_geometry(array_entry(list, i, at), Where(at, i), 2, "curve", pace);
     }
     engine::install_curves(engine::make_curves(points));
     RB_GC_GUARD(list);
@@ -86,7 +105,7 @@ static VALUE initialize_object_areas(VALUE areas) {
         const int k = array_length(object, object_at);
         for (int j = 0; j < k; ++j) {
             pace.tick();
-            outlines[i].push_back(read_points(rb_ary_entry(object, j), Where(object_at, j)));
+            outlines[i].push_back(read_geometry(rb_ary_entry(object, j), Where(object_at, j), 0, "footprint", pace));
         }
     }
     engine::install_object_areas(std::make_shared<const engine::ObjectAreas>(std::move(outlines)));

@@ -61,9 +61,10 @@ static VALUE simplify_polytree(VALUE tree, VALUE tol) {
     RubyHooks hooks;
     engine::Pace pace(hooks);
     TreeBuilder builder;
-    walk_tree(tree, at, [&](VALUE entry, long depth) {
+    walk_tree(tree, at, [&](VALUE entry, long depth, const Where &entry_at) {
         pace.tick();
-        builder.add(depth, simplify_path(rb_ary_entry(entry, 0), tol_sq, at, &pace), rb_ary_entry(entry, 1));
+        builder.add(depth, simplify_path(rb_ary_entry(entry, 0), tol_sq, Where(entry_at, 0L), &pace),
+                    rb_ary_entry(entry, 1));
     });
     return builder.tree();
 }

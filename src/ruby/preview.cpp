@@ -20,7 +20,9 @@ static VALUE bboxes(VALUE items, VALUE definitions) {
         const Where item_at(at, i);
         const VALUE item = array_entry(list, i, at);
         placed[i].transform = read_transform(array_entry(item, 0, item_at), Where(item_at, 0L));
-        placed[i].definition = read_int(array_entry(item, 1, item_at), Where(item_at, 1L));
+        const Where index_at(item_at, 1L);
+        placed[i].definition = read_int(array_entry(item, 1, item_at), index_at);
+        check_definition(placed[i].definition, static_cast<int>(defs.size()), index_at);
     }
     const std::vector<engine::BoxEdges> boxes = engine::preview_boxes(placed, defs, pace);
     // The 12 edges of each box, each as [Point, Point].
@@ -39,7 +41,7 @@ static VALUE guids(VALUE count) {
     RubyHooks hooks;
     engine::Pace pace(hooks);
     const int n = read_int(count, Where("count"));
-    if (n > engine::kMaxGuids) throw RubyError(rb_eRangeError, "count would make more than 16777216 GUIDs");
+    if (n > engine::kMaxGuids) throw RubyError(rb_eRangeError, "count: %d would make more than 16777216 GUIDs", n);
     const VALUE result = new_array();
     for (int i = 0; i < n; ++i) {
         pace.tick();
@@ -50,7 +52,9 @@ static VALUE guids(VALUE count) {
 }
 
 static VALUE render_generate(VALUE list, VALUE transformation) {
-    check_array(list, Where("list"));
+    const Where at("list");
+    check_array(list, at);
+    check_unfrozen(list, at);
     const VALUE guid = new_guid();
     protect([&] {
         VALUE record = rb_hash_new();

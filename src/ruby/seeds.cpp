@@ -52,7 +52,7 @@ static VALUE points_seeds(VALUE rows, VALUE seed) {
     }, [&](int i) {
         const RecordReader r(rows, i, at);
         const int point_seed = engine::point_seed(s, r.position());
-        array_store(r.row(), kSeed, INT2FIX(point_seed), Where(Where(at, i), kSeed));
+        array_store(r.row(), kSeed, INT2FIX(point_seed), Where(at, i));
     });
     return rows;
 }
@@ -86,7 +86,11 @@ static VALUE points_defs(VALUE settings) {
     read_double(clusters_blur, Where(at, "clusters_blur"));
     read_double(clusters_noise, Where(at, "clusters_noise"));
 
-    const std::vector<int> dealt = engine::deal_definitions(weights, probability_total, n, s);
+    // Nothing is written until the whole deal is made: a refused total or an interrupt while
+    // the bag is built leaves every record as it was.
+    const std::vector<int> dealt = at_place(Where(at, "probability_total"), [&] {
+        return engine::deal_definitions(weights, probability_total, n, s, pace);
+    });
 
     const VALUE no_distance = float_value(-1.0);
     store_blocks(n, pace, [&](int i) {

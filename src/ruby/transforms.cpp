@@ -43,7 +43,7 @@ static VALUE scale(VALUE rows, VALUE definitions, VALUE settings) {
     RecordMemory memory;
     const std::vector<engine::PointRecord> &records =
         read_records(list, at, pace, memory, [&](const RecordReader &r, engine::PointRecord &record) {
-            record.definition = r.definition();
+            record.definition = r.definition_or_none(static_cast<int>(defs.size()));
             if (record.definition == -1) return;
             record.scale = r.scale();
             record.seed = r.seed();
@@ -84,7 +84,7 @@ static VALUE random_transform(VALUE hash) {
     RecordMemory memory;
     const std::vector<engine::PointRecord> &records =
         read_records(list, points_at, pace, memory, [&](const RecordReader &r, engine::PointRecord &record) {
-            record.definition = r.definition();
+            record.definition = r.definition_or_none(static_cast<int>(defs.size()));
             if (record.definition == -1) return;
             record.position = r.position();
             record.normal = r.normal();

@@ -181,8 +181,9 @@ class CameraCollisionsTest < Minitest::Test
 
   def test_collision_bad_input_raises
     [
-      [IndexError, [record([0, 0, 0]), record([5, 0, 0], definition: 2)], "definition index 2 out of range (2 definitions)"],
-      [IndexError, [record([0, 0, 0], definition: -1)], "definition index -1 out of range (2 definitions)"],
+      [IndexError, [record([0, 0, 0]), record([5, 0, 0], definition: 2)],
+       "cpp_collisions: rows[1][4]: definition index 2 out of range (2 definitions)"],
+      [IndexError, [record([0, 0, 0], definition: -1)], "cpp_collisions: rows[0][4]: definition index -1 out of range (2 definitions)"],
       [TypeError, [record([0, 0, 0]), nil], nil],
       [TypeError, [record([0, 0, 0], axis_scale: nil)], nil],
       [TypeError, [record([0, 0, 0], axis_scale: [1])], nil],

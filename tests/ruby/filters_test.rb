@@ -76,7 +76,7 @@ class FiltersTest < Minitest::Test
     [2, 7, -2].each do |definition|
       rows = [record(dist: 1.0), record(definition: definition, dist: 1.0)]
       error = assert_raises(IndexError) { boundary(rows, "size") }
-      assert_equal "definition index #{definition} out of range (2 definitions)", error.message
+      assert_equal "cpp_boundary_check: rows[1][4]: definition index #{definition} out of range (2 definitions)", error.message
     end
     # Outside mode "size" the index is read but selects nothing.
     assert_equal 1, boundary([record(definition: 7, dist: 3.0)], "distance", distance: 1.0).size

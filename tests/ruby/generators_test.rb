@@ -79,8 +79,8 @@ class GeneratorsTest < Minitest::Test
   def test_grid_on_an_empty_surface_is_empty
     QEL_Vandrel.cpp_initialize_surface([], false, [0, 0, -1])
     assert_equal [], grid(2, 2)
-    QEL_Vandrel.cpp_initialize_surface([[[], [0, 0, 1]]], false, [0, 0, -1])
-    assert_equal [], grid(2, 2)
+    assert_raises(ArgumentError) { QEL_Vandrel.cpp_initialize_surface([[[], [0, 0, 1]]], false, [0, 0, -1]) }
+    assert_equal [], grid(2, 2), "a refused load keeps the empty surface"
   end
 
   def test_random_face_points_lie_on_their_faces_in_the_expected_count
@@ -219,8 +219,8 @@ class GeneratorsTest < Minitest::Test
     end
   end
 
-  def test_curves_without_segments_yield_no_points
-    load_curves([[1, 1, 1]], [])
+  def test_no_curves_yield_no_points
+    load_curves
     assert_equal [], spaced(1)
     assert_equal [], QEL_Vandrel.cpp_generate_random_points(5, "x", 1, 1)
     assert_equal [], QEL_Vandrel.cpp_generate_vertices_points(nil)

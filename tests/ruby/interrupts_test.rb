@@ -29,27 +29,39 @@ class InterruptsTest < Minitest::Test
     Process.clock_gettime(Process::CLOCK_PROCESS_CPUTIME_ID) - start
   end
 
-  # The size of a call's input at which it takes about `seconds` of CPU time, from a run
-  # that takes at least a tenth of a second; the calls grow linearly with their input.
-  def size_for(seconds, start)
+  def collected_cpu_seconds(&call)
+    GC.start # earlier garbage, which a step may leave to be collected after it, is not charged to the call
+    cpu_seconds(&call)
+  end
+
+  # The size of a call's input at which it takes about `seconds` of CPU time, from the least
+  # of three runs at the first size that takes a tenth of a second; the calls grow linearly
+  # with their input. A loaded machine only ever adds to a run's time (page reclaim, memory
+  # traffic of other processes), and one run inflated tenfold once sized a call so short that
+  # it ended before the timeout could stop it. Only the call is measured: its input is made
+  # by input.(size) beforehand.
+  def size_for(seconds, start, input, &call)
     size = start
     loop do
-      GC.start # earlier garbage, which a step may leave to be collected after it, is not charged to the call
-      taken = cpu_seconds { yield size }
-      return (size * seconds / taken).ceil if taken >= 0.1
+      args = input.(size)
+      taken = collected_cpu_seconds { call.(args) }
+      taken = [taken, *Array.new(2) { collected_cpu_seconds { call.(args) } }].min if taken >= 0.1
+      return (size * seconds / taken).ceil if taken >= 0.05
       size *= 4
     end
   end
 
-  # The call sized to take about three seconds of CPU, stopped by Timeout.timeout(0.2): it
-  # raises long before the call would have finished. Measured in CPU time, as the sizing is, so
-  # that a loaded machine, which stretches the wall clock, cannot fail it.
-  def assert_times_out(label, start, &call)
-    call.(1) # builds what the scene builds on first use (the projection's index), so the sizing sees the steady cost
-    size = size_for(3.0, start, &call)
+  # The call sized to take about two seconds of CPU, stopped by Timeout.timeout(0.2): it
+  # raises long before the call would have finished. The input is made before the timeout
+  # starts, so that the interrupt reaches the step itself and not the Ruby code that builds
+  # its input. Measured in CPU time, as the sizing is, so that a loaded machine, which
+  # stretches the wall clock, cannot fail it.
+  def assert_times_out(label, start, input, &call)
+    call.(input.(1)) # builds what the scene builds on first use (the projection's index), so the sizing sees the steady cost
+    args = input.(size_for(2.0, start, input, &call))
     GC.start
-    taken = cpu_seconds { assert_raises(Timeout::Error, label) { Timeout.timeout(0.2) { call.(size) } } }
-    assert_operator taken, :<, 1.5, "#{label}: stopped after #{taken.round(3)} s of CPU"
+    taken = cpu_seconds { assert_raises(Timeout::Error, label) { Timeout.timeout(0.2) { call.(args) } } }
+    assert_operator taken, :<, 1.0, "#{label}: stopped after #{taken.round(3)} s of CPU"
   end
 
   def rings
@@ -68,11 +80,15 @@ class InterruptsTest < Minitest::Test
   def test_timeout_stops_long_steps
     skip "timing runs are left to the plain and compact runs" if VandrelTest::GC_MODE == "stress"
     V.cpp_initialize_surface(Scenes.terrain(30, 300.0), false, [0, 0, -1])
-    assert_times_out("projection", 20_000) { |n| V.cpp_project_down(Array.new(n) { |i| [(i * 0.7) % 300, (i * 0.3) % 300, 50] }, STATUS) }
-    assert_times_out("area filter", 2_000) { |n| V.cpp_areas(area_settings(spread(n))) }
+    # Large inputs repeat one object: only the call's own work grows with them.
+    above = Array.new(1000) { |i| [(i * 0.7) % 300, (i * 0.3) % 300, 50] }
+    assert_times_out("projection", 20_000, ->(n) { Array.new(n) { |i| above[i % 1000] } }) { |points| V.cpp_project_down(points, STATUS) }
+    records = spread(1000)
+    assert_times_out("area filter", 2_000, ->(n) { area_settings(Array.new(n) { |i| records[i % 1000] }) }) { |settings| V.cpp_areas(settings) }
     defs = [[nil, 1, 100, "center", [-0.5, -0.5, 0], [0.5, 0.5, 1]]]
-    assert_times_out("collisions", 20_000) { |n| V.cpp_collisions(Array.new(n) { record(1, 1, 0) }, defs, 100, 3) }
-    assert_times_out("GUIDs", 20_000) { |n| V.cpp_guids(n) }
+    row = record(1, 1, 0)
+    assert_times_out("collisions", 20_000, ->(n) { Array.new(n, row) }) { |rows| V.cpp_collisions(rows, defs, 100, 3) }
+    assert_times_out("GUIDs", 20_000, ->(n) { n }) { |n| V.cpp_guids(n) }
   end
 
   # A comb of n teeth 0.01 apart, 1 high, above a base at -0.01.
@@ -119,7 +135,7 @@ class InterruptsTest < Minitest::Test
 
   def test_thread_kill_stops_a_long_step
     skip "timing runs are left to the plain and compact runs" if VandrelTest::GC_MODE == "stress"
-    size = size_for(3.0, 20_000) { |n| V.cpp_guids(n) }
+    size = size_for(3.0, 20_000, ->(n) { n }) { |n| V.cpp_guids(n) }
     worker = Thread.new { V.cpp_guids(size) }
     sleep 0.05
     started = Process.clock_gettime(Process::CLOCK_MONOTONIC)
@@ -128,10 +144,42 @@ class InterruptsTest < Minitest::Test
     assert_operator Process.clock_gettime(Process::CLOCK_MONOTONIC) - started, :<, 1.0
   end
 
+  # A small total over many definitions and records asks for a bag of hundreds of millions
+  # of entries. Thread#raise, made once the step has run a while, stops it within about 10 ms
+  # of CPU (0.5 to 1 ms measured, sanitizers included, 7 ms once in 30 runs on a loaded
+  # machine: 20 ms allowed), and no record is written: records are written only after the
+  # whole deal.
+  def test_thread_raise_stops_the_dealing_of_a_huge_bag_before_any_record_is_written
+    skip "timing runs are left to the plain and compact runs" if VandrelTest::GC_MODE == "stress"
+    defs = Array.new(1000) { [nil, 1, 100, "center", [0, 0, 0], [1, 1, 1]] }
+    row = record(0, 0, 0).tap { |r| r[4] = r[5] = nil }
+    settings = ->(n) { { "points" => Array.new(n, row), "defs" => defs, "probability_total" => 0.001, "clusters" => false,
+                         "clusters_perturb" => false, "clusters_size" => 10, "clusters_blur" => 0, "clusters_noise" => 0, "seed" => 3 } }
+    args = settings.(size_for(2.0, 20_000, settings) { |s| V.cpp_points_defs(s) })
+    row[4] = row[5] = nil
+    main = Thread.current
+    raised_at = nil
+    # The raiser gets its turn only while the step runs, at one of its ticks; it waits a
+    # further 0.3 s, well inside the two-second call, before it raises.
+    raiser = Thread.new do
+      sleep 0.3
+      raised_at = Process.clock_gettime(Process::CLOCK_PROCESS_CPUTIME_ID)
+      main.raise(Interrupt)
+    end
+    GC.start
+    assert_raises(Interrupt) { V.cpp_points_defs(args) }
+    stopped_after = Process.clock_gettime(Process::CLOCK_PROCESS_CPUTIME_ID) - raised_at
+    raiser.join
+    assert_operator stopped_after, :<, 0.02, "stopped #{(stopped_after * 1000).round(1)} ms of CPU after the raise"
+    assert_nil row[4], "no definition written"
+    assert_nil row[5], "no distance written"
+  end
+
   def test_other_threads_run_during_a_long_step
     skip "timing runs are left to the plain and compact runs" if VandrelTest::GC_MODE == "stress"
     V.cpp_initialize_surface(Scenes.terrain(30, 300.0), false, [0, 0, -1])
-    points = Array.new(size_for(2.0, 20_000) { |n| V.cpp_project_down(Array.new(n) { [5, 5, 50] }, STATUS) }) { [5, 5, 50] }
+    above = [5, 5, 50]
+    points = Array.new(size_for(2.0, 20_000, ->(n) { Array.new(n, above) }) { |ps| V.cpp_project_down(ps, STATUS) }, above)
     beats = []
     heart = Thread.new do
       loop do

@@ -200,16 +200,18 @@ class PaintAreasTest < Minitest::Test
     assert_equal 1, paint([], near_limit)[0].size
     [[1e14, 0, 0], [-1e14, 0, 0], [0, 5e13, 0], [0, 0, 1e14], [nan, 0, 0], [0, inf, 0]].each do |bad|
       brush = [bad, [1, 0, 0], [1, 1, 0]]
-      [-> { paint([], brush) }, -> { paint([brush], rect(0, 0, 1, 1)) },
-       -> { V.cpp_paint_area_path_orientation(brush) }].each do |call|
+      k = bad.index { |c| !(c.abs < 4.6e13) }
+      [[-> { paint([], brush) }, %(cpp_paint_area_union: settings["circle"][0][#{k}])],
+       [-> { paint([brush], rect(0, 0, 1, 1)) }, %(cpp_paint_area_union: settings["area"][0][0][#{k}])],
+       [-> { V.cpp_paint_area_path_orientation(brush) }, "cpp_paint_area_path_orientation: path[0][#{k}]"]].each do |call, place|
         error = assert_raises(RangeError, bad.inspect) { call.() }
-        assert_equal "Coordinate outside allowed range", error.message
+        assert_equal "#{place}: Coordinate outside allowed range", error.message
       end
     end
     # Rotated into the custom-axis frame, a coordinate near the limit leaves the range.
     # The eighth turn about Y takes one of the vertices to |X| = 5.7e13 in the frame.
     error = assert_raises(RangeError) { paint([], near_limit, project: true, axis: [1, 0, -1]) }
-    assert_equal "Coordinate outside allowed range", error.message
+    assert_equal "cpp_paint_area_union: Coordinate outside allowed range", error.message
   end
 
   def test_malformed_input_raises_type_error

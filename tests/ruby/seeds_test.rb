@@ -79,16 +79,48 @@ class SeedsTest < Minitest::Test
     end
   end
 
-  def test_no_definitions_and_empty_bags_give_no_definition
-    [[[], 1], [[0, 0], 1], [[1], Float::INFINITY], [[1], Float::NAN]].each do |weights, total|
+  def test_no_definitions_give_no_definition
+    [[[], 1], [[], 0], [[], Float::NAN]].each do |weights, total|
       rows = deal(20, weights, total)
       assert_equal [-1], rows.map { |r| r[4] }.uniq, "weights #{weights} total #{total}"
     end
   end
 
+  # With definitions, a total that is not a finite number above 0, or one that leaves more
+  # than half of the records to be dealt round again, is refused before any record is written.
+  def test_a_total_outside_the_contract_is_refused_and_nothing_is_written
+    place = %(cpp_points_defs: settings["probability_total"]: )
+    [
+      [[60, 40], 0, "must be a finite number above 0, not 0 (the weights sum to 100)"],
+      [[60, 40], -5, "must be a finite number above 0, not -5 (the weights sum to 100)"],
+      [[60, 40], Float::NAN, "must be a finite number above 0, not nan (the weights sum to 100)"],
+      [[60, 40], Float::INFINITY, "must be a finite number above 0, not inf (the weights sum to 100)"],
+      [[60, 40], 1e9, "1e+09 deals definitions to only 2 of 1000 records, fewer than half (the weights sum to 100)"],
+      [[60, 40], 400, "400 deals definitions to only 250 of 1000 records, fewer than half (the weights sum to 100)"],
+      [[60, 40], 201, "201 deals definitions to only 499 of 1000 records, fewer than half (the weights sum to 100)"],
+      [[0, 0], 1, "1 deals definitions to only 0 of 1000 records, fewer than half (the weights sum to 0)"],
+      # Every definition once per record: a bag past the shuffle's 32-bit positions.
+      [[1] * 22_000, 1e-6, "1e-06 asks for a bag of 2200000000 definitions, more than 2147483647 (the weights sum to 22000)",
+       100_000],
+    ].each do |weights, total, reason, count = 1000|
+      rows = Array.new(count) { |i| record([i, 0, 0]) }
+      before = Marshal.dump(rows)
+      settings = { "points" => rows, "defs" => definitions(*weights), "probability_total" => total, "clusters" => false,
+                   "clusters_perturb" => false, "clusters_size" => 10, "clusters_blur" => 0, "clusters_noise" => 0, "seed" => 3 }
+      error = assert_raises(ArgumentError, total.to_s) { QEL_Vandrel.cpp_points_defs(settings) }
+      assert_equal place + reason, error.message
+      assert_equal before, Marshal.dump(rows), "total #{total}: nothing is written"
+    end
+  end
+
+  # A total between the sum of the weights and twice it fills at least half of the records;
+  # the rest are dealt the bag's entries again, from its start.
   def test_a_short_bag_is_dealt_round_again
-    rows = deal(10, [1], 10)  # one definition, one copy, ten records
-    assert_equal [0], rows.map { |r| r[4] }.uniq
+    [[[1], 2, 5], [[1, 1], 4, 6], [[60, 40], 200, 5]].each do |weights, total, bag|
+      rows = deal(10, weights, total)
+      dealt = rows.map { |r| r[4] }
+      assert_equal dealt.first(10 - bag), dealt.last(10 - bag), "weights #{weights} total #{total}"
+    end
   end
 
   def test_definitions_leave_rand_seeded_with_the_seed

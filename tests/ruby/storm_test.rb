@@ -382,7 +382,7 @@ class StormTest < Minitest::Test
     "a huge face" => [Scenes.square(2e30, 0, x0: -1e30, y0: -1e30)],
     "a face at the float limit" => [Scenes.square(3.4e38, -3.4e38, x0: -3.4e38)],
     "a tiny face far out" => [Scenes.square(1e-3, 0, x0: 1e7, y0: 1e7)],
-    "an empty face beside a good one" => [[[], FACE_NORMAL], Scenes.square(4)],
+    "a face of no area beside a good one" => [[[[2, 2, 0]] * 3, FACE_NORMAL], Scenes.square(4)],
   }.freeze
   DEGENERATE_CURVES = {
     "no curve" => [],
@@ -424,7 +424,7 @@ class StormTest < Minitest::Test
   # A face of zero area (or a curve of zero length) makes the point count estimate NaN, which
   # lets any density through: a huge one then runs for ever on the next face or curve.
   # Left to test_random_points_with_a_huge_density_are_refused_beside_an_empty_face.
-  POISONED = ["an empty face beside a good one", "a zero-length curve beside a good one"].freeze
+  POISONED = ["a face of no area beside a good one", "a zero-length curve beside a good one"].freeze
   HUGE_NUMBERS = ["Infinity", "-Infinity", "1e30", "-3.4e38", "1e300", "2**31", "-2**40", "2**64"].freeze
 
   def endless_density?(scene, name, label)
@@ -433,8 +433,19 @@ class StormTest < Minitest::Test
   end
 
   # Well-formed and hostile calls of the scene readers, against every kind of scene.
+  # Scenes the loaders refuse as broken geometry (a face of fewer than three points, a curve
+  # of fewer than two, a coordinate that is not a finite float).
+  REFUSED = ["a face without points", "a face of one point", "a face of two points", "a face with a NaN vertex",
+             "a face with an infinite vertex", "a curve without points", "a curve of one point",
+             "a curve with a NaN point", "a polygon with a NaN point"].freeze
+
+  # A refused scene is not stormed: the readers would meet the scene loaded before it.
   def storm_scene_readers(scenes)
     scenes.each do |scene, load|
+      if REFUSED.include?(scene.delete_prefix("object areas: "))
+        assert_raises(ArgumentError, scene) { load.call }
+        next
+      end
       load.call
       before = @failures.size
       storm(SCENE_READERS, except: ->(name, label) { slow_grid?(scene, name, label) || endless_density?(scene, name, label) })

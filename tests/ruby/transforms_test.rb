@@ -239,4 +239,26 @@ class TransformsTest < Minitest::Test
     assert_raises(IndexError) { QEL_Vandrel.cpp_bboxes([[items[0][0], 3]], defs) }
     assert_raises(TypeError) { QEL_Vandrel.cpp_bboxes([[items[0][0][0, 15], 0]], defs) }
   end
+
+  # A preview box is the instance's own box: per-axis scale, mirrors and quarter turns shape
+  # it as they shape the instance, corner for corner.
+  def test_preview_boxes_follow_per_axis_scale_mirrors_and_turns
+    defs = [definition(100, "center", [-1, -2, 0], [1, 2, 6])]
+    [
+      [{ triple: [1.0, 2.0, 3.0] }, {}, [[4, 6], [1, 9], [0, 18]]],
+      [{ triple: [3.0, 1.0, 1.0] }, {}, [[2, 8], [3, 7], [0, 6]]],
+      [{ triple: [1.0, 2.0, 3.0], heading: Math::PI / 2 }, {}, [[3, 7], [3, 7], [0, 18]]],
+      [{ triple: [2.0, 1.0, 1.0], seed: 5 }, { vmirror: true }, [[3, 7], [3, 7], [-6, 0]]],
+      [{ triple: [1.0, 1.0, 1.0], scale: 2.0 }, {}, [[3, 7], [1, 9], [0, 12]]],
+    ].each do |slots, flags, ranges|
+      point = record([5, 5, 0], **slots) # seed 5: the first percentage draw, 27.5, mirrors
+      items = QEL_Vandrel.cpp_random_transform(transform_settings([point], defs, scale: true, **flags))
+      corners = QEL_Vandrel.cpp_bboxes(items, defs)[0].flatten(1)
+      got = (0..2).map { |axis| corners.map { |c| c[axis] }.minmax }
+      got.zip(ranges).each_with_index do |((lo, hi), (want_lo, want_hi)), axis|
+        assert_in_delta want_lo, lo, 1e-5, "#{slots} #{flags} axis #{axis}"
+        assert_in_delta want_hi, hi, 1e-5, "#{slots} #{flags} axis #{axis}"
+      end
+    end
+  end
 end

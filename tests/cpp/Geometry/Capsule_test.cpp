@@ -244,6 +244,44 @@ TEST(Capsule, DistancesAndTestsOfLinearShapes) {
     EXPECT_TRUE(Plane(float3(0.f, 1.f, 0.f), 0.5f).Intersects(c));  // touching counts
 }
 
+// A capsule made from a sphere has an axis of no length: against lines, rays and segments it
+// is that sphere, whose distance is the centre's own distance less the radius.
+TEST(Capsule, FromASphereActsAsTheSphereOnLinearShapes) {
+    Capsule c;
+    c.SetFrom(Sphere(float3(1.f, 2.f, 3.f), 0.5f));
+    struct Case {
+        const char *name;
+        float distance;  // the linear shape's distance to the capsule
+        float expected;  // its distance to the centre, less the radius
+        bool intersects;
+    };
+    const float3 centre = c.axis.a;
+    const auto outside = [&](float centreDistance) { return std::max(0.f, centreDistance - c.r); };
+    const Line through(float3(1.f, 2.f, -7.f), float3(0.f, 0.f, 1.f));
+    const Line beside(float3(4.f, 2.f, 3.f), float3(0.f, 1.f, 0.f));
+    const Ray toward(float3(1.f, 2.2f, 9.f), float3(0.f, 0.f, -1.f));
+    const Ray away(float3(1.f, 2.f, 4.f), float3(0.f, 0.f, 1.f));
+    const LineSegment crossing(float3(0.f, 2.f, 3.f), float3(2.f, 2.f, 3.f));
+    const LineSegment short_of(float3(1.f, 2.f, 4.f), float3(1.f, 2.f, 6.f));
+    const Case cases[] = {
+        {"line through", through.Distance(c), outside(through.Distance(centre)), c.Intersects(through)},
+        {"line beside", beside.Distance(c), outside(beside.Distance(centre)), c.Intersects(beside)},
+        {"ray toward", toward.Distance(c), outside(toward.Distance(centre)), c.Intersects(toward)},
+        {"ray away", away.Distance(c), outside(away.Distance(centre)), c.Intersects(away)},
+        {"segment crossing", crossing.Distance(c), outside(crossing.Distance(centre)), c.Intersects(crossing)},
+        {"segment short of it", short_of.Distance(c), outside(short_of.Distance(centre)), c.Intersects(short_of)},
+    };
+    const float expected[] = {0.f, 2.5f, 0.f, 0.5f, 0.f, 0.5f};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(cases[i].distance, cases[i].expected) << cases[i].name;
+        EXPECT_FLOAT_EQ(cases[i].expected, expected[i]) << cases[i].name;
+        EXPECT_EQ(cases[i].intersects, expected[i] == 0.f) << cases[i].name;
+    }
+    EXPECT_EQ(c.Distance(through), Sphere(centre, c.r).Distance(through));
+    EXPECT_TRUE(through.Intersects(c));
+    EXPECT_FALSE(away.Intersects(c));
+}
+
 TEST(Capsule, PlaneSignedDistance) {
     const Plane ground(float3(0.f, 0.f, 1.f), 0.f);
     EXPECT_FLOAT_EQ(ground.SignedDistance(Capsule(float3(0.f, 0.f, -1.f), float3(0.f, 0.f, 3.f), 0.5f)), 0.f);

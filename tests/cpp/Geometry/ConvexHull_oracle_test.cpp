@@ -1,59 +1,25 @@
 // Convex hulls against qhull: volume, area and the set of extreme points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
-extern "C" {
-#include <libqhull_r/qhull_ra.h>
-}
-
 #include "Geometry/AABB.h"
 #include "Geometry/OBB.h"
 #include "Geometry/Polyhedron.h"
 #include "Math/float3x3.h"
+#include "hull_oracle.h"
 #include "log_capture.h"
 
 using math::float3;
 using math::Polyhedron;
+using namespace hull_oracle;
 
 namespace {
-
-struct QhullResult {
-    double volume = 0;
-    double area = 0;
-    std::set<int> vertices;                  // input indices of the extreme points
-    std::vector<std::vector<double>> planes; // unit normal and offset: n.p + offset <= 0 inside
-};
-
-QhullResult RunQhull(const std::vector<float3> &points) {
-    std::vector<coordT> coords;
-    for (const float3 &p : points) coords.insert(coords.end(), {p.x, p.y, p.z});
-    qhT qhStorage;
-    qhT *qh = &qhStorage;
-    QHULL_LIB_CHECK
-    qh_zero(qh, stderr);
-    char options[] = "qhull FA";
-    QhullResult result;
-    const int exitCode = qh_new_qhull(qh, 3, static_cast<int>(points.size()), coords.data(), False, options, nullptr, stderr);
-    EXPECT_EQ(exitCode, 0);
-    if (exitCode == 0) {
-        result.volume = qh->totvol;
-        result.area = qh->totarea;
-        vertexT *vertex;
-        FORALLvertices result.vertices.insert(qh_pointid(qh, vertex->point));
-        facetT *facet;
-        FORALLfacets result.planes.push_back({facet->normal[0], facet->normal[1], facet->normal[2], facet->offset});
-    }
-    qh_freeqhull(qh, !qh_ALL);
-    int curlong, totlong;
-    qh_memfreeshort(qh, &curlong, &totlong);
-    return result;
-}
 
 // The input index of every hull vertex: the hull copies input points unchanged.
 std::set<int> InputIndices(const Polyhedron &hull, const std::vector<float3> &points) {
@@ -85,6 +51,7 @@ void ExpectHullMatchesQhull(const std::vector<float3> &points, bool generalPosit
     EXPECT_TRUE(hull.IsConvex());
     EXPECT_TRUE(hull.EulerFormulaHolds());
     const QhullResult q = RunQhull(points);
+    EXPECT_TRUE(q.solid);
     EXPECT_NEAR(hull.Volume(), q.volume, tolerance * q.volume);
     EXPECT_NEAR(hull.SurfaceArea(), q.area, tolerance * q.area);
     const std::set<int> ours = InputIndices(hull, points);
@@ -97,36 +64,6 @@ void ExpectHullMatchesQhull(const std::vector<float3> &points, bool generalPosit
     double extent = 0;
     for (const float3 &p : points) extent = std::max(extent, static_cast<double>(p.Abs().MaxElement()));
     for (int index : ours) EXPECT_GT(OutsideDistance(q, points[index]), -1e-5 * extent) << "interior point " << index;
-}
-
-std::vector<float3> Grid(int n, const float3 &origin, float step) {
-    std::vector<float3> points;
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            for (int k = 0; k < n; ++k) points.push_back(origin + float3(i * step, j * step, k * step));
-    return points;
-}
-
-std::vector<float3> OnSphere(std::mt19937 &rng, int n, float radius) {
-    std::normal_distribution<float> normal(0.f, 1.f);
-    std::vector<float3> points;
-    while (static_cast<int>(points.size()) < n) {
-        const float3 d(normal(rng), normal(rng), normal(rng));
-        if (d.LengthSq() > 1e-4f) points.push_back(d.Normalized() * radius);
-    }
-    return points;
-}
-
-std::vector<float3> InCube(std::mt19937 &rng, int n, float half) {
-    std::uniform_real_distribution<float> u(-half, half);
-    std::vector<float3> points;
-    for (int i = 0; i < n; ++i) {
-        const float x = u(rng);
-        const float y = u(rng);
-        const float z = u(rng);
-        points.push_back(float3(x, y, z));
-    }
-    return points;
 }
 
 }  // namespace
@@ -183,4 +120,81 @@ TEST(ConvexHullOracleTest, CoplanarAndCollinearRuns) {
         for (int b = a + 1; b < 4; ++b)
             for (int k = 0; k <= 4; ++k) edges.push_back(corners[a] + (corners[b] - corners[a]) * (k * 0.25f));
     ExpectHullMatchesQhull(edges, false, 1e-5);
+}
+
+// Tetrahedra and sets of 5 to 12 points with small integer coordinates, where ties, collinear
+// triples and coplanar quadruples are common: the hull is closed and convex, has qhull's volume,
+// and its vertices are exactly qhull's extreme points; a set qhull finds flat gives one face.
+TEST(ConvexHullOracleTest, TetrahedraAndSmallIntegerSets) {
+    std::mt19937 rng(32);
+    std::uniform_int_distribution<int> coordinate(-3, 3);
+    std::uniform_int_distribution<int> count(5, 12);
+    int failures = 0;
+    for (int trial = 0; trial < 40000 && failures < 10; ++trial) {
+        const int n = trial % 2 ? count(rng) : 4;
+        std::vector<float3> points;
+        for (int i = 0; i < n; ++i) {
+            const int x = coordinate(rng);
+            const int y = coordinate(rng);
+            const int z = coordinate(rng);
+            points.push_back(float3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)));
+        }
+        const Polyhedron hull = Polyhedron::ConvexHull(points.data(), n);
+        const QhullResult q = RunQhull(points);
+        std::vector<float3> extreme;
+        for (int index : q.vertices) extreme.push_back(points[index]);
+        const bool sound = q.solid ? hull.IsClosed() && hull.EulerFormulaHolds() && hull.IsConvex() &&
+                                         std::fabs(VolumeOf(hull) - q.volume) <= 1e-9 * q.volume &&
+                                         CoordinatesOf(hull.v) == CoordinatesOf(extreme) && hull.v.size() == extreme.size()
+                                   : hull.f.size() == 1;
+        if (sound) continue;
+        ++failures;
+        std::string text;
+        for (const float3 &p : points) text += " " + p.ToString();
+        ADD_FAILURE() << "points" << text << ": " << hull.v.size() << " vertices, " << hull.f.size() << " faces, volume "
+                      << VolumeOf(hull) << " (qhull " << q.volume << ", " << q.vertices.size() << " vertices)";
+    }
+}
+
+// Sets full of ties and near-ties: grids turned in float, whose faces are flat only up to
+// rounding, repeated points, points on the faces of a turned box, the rings of a cylinder; a
+// sphere of radius 1e4, whose hull the self-checks must pass, and a dense sphere. Sets whose
+// points are exact (a shuffled grid) keep exactly qhull's extreme points as vertices.
+TEST(ConvexHullOracleTest, DegenerateAndDenseSets) {
+    std::mt19937 rng(37);
+    auto repeated = [](std::vector<float3> points, size_t count) {
+        for (size_t i = 0; i < count; ++i) points.push_back(points[i]);
+        return points;
+    };
+    std::vector<float3> shuffled = Grid(5, float3(-2, 1, 0.5f), 0.5f);
+    std::shuffle(shuffled.begin(), shuffled.end(), rng);
+    const std::vector<float3> sphere500 = OnSphere(rng, 500, 1.f);
+    const struct Case {
+        const char *name;
+        std::vector<float3> points;
+        bool exact;
+    } cases[] = {
+        {"turned 3x3x3 grid", TurnedGrid(3), false},
+        {"turned 5x5x5 grid", TurnedGrid(5), false},
+        {"turned 10x10x10 grid", TurnedGrid(10), false},
+        {"shuffled 5x5x5 grid", shuffled, true},
+        {"200 sphere points, 10 of them twice", repeated(OnSphere(rng, 200, 1.f), 10), false},
+        {"500 sphere points, each twice", repeated(sphere500, sphere500.size()), false},
+        {"400 points on a turned box's faces", OnTurnedBoxFaces(rng, 400), false},
+        {"2000 points on a turned box's faces", OnTurnedBoxFaces(rng, 2000), false},
+        {"cylinder of 256 x 8 points", Cylinder(256, 8), false},
+        {"500 points on a sphere of radius 1e4", OnSphere(rng, 500, 1e4f), false},
+        {"20000 points on a sphere", OnSphere(rng, 20000, 1.f), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Polyhedron hull;
+        const std::string log = StderrOf([&] { hull = Polyhedron::ConvexHull(c.points.data(), static_cast<int>(c.points.size())); });
+        EXPECT_EQ(log, "");
+        ExpectSoundHull(c.points, hull);
+        if (!c.exact) continue;
+        std::vector<float3> extreme;
+        for (int index : RunQhull(c.points).vertices) extreme.push_back(c.points[index]);
+        EXPECT_EQ(CoordinatesOf(hull.v), CoordinatesOf(extreme));
+    }
 }

@@ -85,6 +85,40 @@ TEST(LineSegmentClosestPoint, ParameterClampsAndNanGoesToTheEndB) {
     EXPECT_EQ(d, 1.f);
 }
 
+// A segment whose ends coincide is its point against every line, ray and segment, from
+// either side: the distance and the other object's parameter are the point's own.
+TEST(LineSegmentClosestPoint, ZeroLengthSegmentActsAsItsPoint) {
+    struct Case { const char *name; float3 p; };
+    const Line line(float3(0, 0, 0), float3(0, 0, 1));
+    const Ray ray(float3(0, 0, 0), float3(0, 0, 1));
+    const LineSegment other(float3(0, 0, 0), float3(0, 0, 2));
+    const Case cases[] = {
+        {"beside", float3(3, 4, 1)},
+        {"on the carrier", float3(0, 0, 1.5f)},
+        {"behind the start", float3(1, 0, -2)},
+        {"beyond the end", float3(0, 1, 5)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const LineSegment point(c.p, c.p);
+        float d, d2, expectedD;
+        EXPECT_EQ(line.Distance(point, d, d2), line.Distance(c.p, expectedD));
+        EXPECT_EQ(d, expectedD);
+        EXPECT_TRUE(d2 >= 0.f && d2 <= 1.f);
+        EXPECT_EQ(point.Distance(line, d, d2), line.Distance(c.p, expectedD));
+        EXPECT_EQ(d2, expectedD);
+        EXPECT_TRUE(d >= 0.f && d <= 1.f);
+        EXPECT_EQ(ray.Distance(point, d, d2), ray.Distance(c.p, expectedD));
+        EXPECT_EQ(d, expectedD);
+        EXPECT_EQ(point.Distance(ray, d, d2), ray.Distance(c.p, expectedD));
+        EXPECT_EQ(d2, expectedD);
+        EXPECT_FLOAT_EQ(other.Distance(point, d, d2), other.Distance(c.p, expectedD));
+        EXPECT_EQ(d, expectedD);
+        EXPECT_FLOAT_EQ(point.Distance(other, d, d2), other.Distance(c.p, expectedD));
+        EXPECT_EQ(d2, expectedD);
+    }
+}
+
 TEST(LineSegmentClosestPoint, ExactlyParallelSegmentsStartFromThisSegmentsA) {
     const LineSegment s(float3(0, 0, 0), float3(2, 0, 0));
     float d;

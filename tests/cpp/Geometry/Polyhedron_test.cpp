@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,9 @@ TEST(PolyhedronTest, CanonicalFaceArray) {
     math::Swap(a, b);
     EXPECT_EQ(a.v, (Indices{2, 3}));
     EXPECT_EQ(b.v, (Indices{1}));
+    math::Swap<math::Polyhedron::Face>(a, b);
+    EXPECT_EQ(a.v, (Indices{1}));
+    EXPECT_EQ(b.v, (Indices{2, 3}));
 }
 
 TEST(PolyhedronTest, ContainsFaceUpToRotation) {
@@ -356,6 +360,16 @@ TEST(ConvexHullTest, BoxCornersInCornerOrder) {
     EXPECT_NEAR(hull.SurfaceArea(), 52.f, 1e-4f);
 }
 
+// No direction of the start's search picks (-1, 1, -1): the four points still span a solid.
+TEST(ConvexHullTest, ATetrahedronWhoseFourthPointNoSearchDirectionPicks) {
+    const float3 points[4] = {{6, -1, -5}, {1, -8, -5}, {-1, 7, 3}, {-1, 1, -1}};
+    const Polyhedron hull = Polyhedron::ConvexHull(points, 4);
+    EXPECT_EQ(hull.v.size(), 4u);
+    EXPECT_EQ(hull.f.size(), 4u);
+    ExpectClosedConvexSolid(hull);
+    EXPECT_NEAR(hull.Volume(), 116.f / 6.f, 1e-4f);
+}
+
 TEST(ConvexHullTest, CoplanarAndCollinearPointsGiveOneFaceOfAll) {
     std::vector<float3> flat, line;
     for (int i = 0; i < 5; ++i)
@@ -383,6 +397,38 @@ TEST(ConvexHullTest, MergeConvex) {
     p.RemoveRedundantVertices();  // vertex 0 is buried
     EXPECT_EQ(p.v.size(), 4u);
     ExpectClosedConvexSolid(p);
+}
+
+// Into the tetrahedron A (1,1,1), B (-1,1,-1), C (1,-1,-1), D (-1,-1,1): a point the polyhedron
+// holds (a vertex again, a point a rounding away from one) changes nothing; a point on the line
+// through A and B beyond B, or in the plane of A, B and C beyond C, leaves the vertex it passes
+// in the middle of an edge or a face, and that vertex goes.
+TEST(ConvexHullTest, MergeConvexHoldsNearPointsAndBuriesPassedVertices) {
+    const struct Case {
+        const char *name;
+        float3 point;
+        std::vector<int> used;  // the vertices the faces use afterwards
+    } cases[] = {
+        {"a vertex again", float3(1, 1, 1), {0, 1, 2, 3}},
+        {"a rounding off a vertex", float3(1, 1, 1.0000001f), {0, 1, 2, 3}},
+        {"beyond B on the line AB", float3(-3, 1, -3), {0, 2, 3, 4}},
+        {"beyond C in the plane ABC", float3(2, -3, -2), {0, 1, 3, 4}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Polyhedron p = Polyhedron::Tetrahedron(float3(0, 0, 0), 2, false);
+        const Polyhedron before = p;
+        p.MergeConvex(c.point);
+        std::set<int> used;
+        for (const Face &face : p.f) used.insert(face.v.begin(), face.v.end());
+        EXPECT_EQ(std::vector<int>(used.begin(), used.end()), c.used);
+        EXPECT_EQ(p.f.size(), 4u);
+        EXPECT_TRUE(p.IsClosed());
+        EXPECT_TRUE(p.IsConvex());
+        if (c.used.back() == 3) {
+            EXPECT_EQ(p.v.size(), before.v.size());
+        }
+    }
 }
 
 TEST(ConvexHullTest, RemoveRedundantVerticesKeepsOrder) {

@@ -72,6 +72,8 @@ std::vector<float3> MakeSet(Shape shape, int count, uint32_t seed) {
     return points;
 }
 
+double D3Distance(const float3 &a, const float3 &b) { return oracle::Distance(D3(a), D3(b)); }
+
 }  // namespace
 
 TEST(SphereEnclosingCgal, OptimalAndFastAgainstTheMinimalSphere) {
@@ -107,6 +109,49 @@ TEST(SphereEnclosingCgal, OptimalAndFastAgainstTheMinimalSphere) {
     EXPECT_LT(maxRestarts, 200);
     RecordProperty("max_restarts", maxRestarts);
     RecordProperty("worst_relative_excess", std::to_string(worstExcess));
+}
+
+// Sets of 3 to 6 points, clustered, flat, thin or in a cube, at scales 0.001 to 1000: the
+// sphere is within a thousandth of the minimal one's radius. At 1000 the fixed padding is
+// within a few float steps of the radius, so containment is checked to a millionth of it.
+TEST(SphereEnclosingCgal, SmallSetsAtAnyScaleAreNearlyMinimal) {
+    enum class Kind { Cluster, Coplanar, Thin, Cube };
+    struct Case {
+        Kind kind;
+        const char *name;
+    };
+    const Case kinds[] = {{Kind::Cluster, "cluster"}, {Kind::Coplanar, "coplanar"}, {Kind::Thin, "thin"},
+                          {Kind::Cube, "cube"}};
+    for (const Case &c : kinds) {
+        for (const float scale : {0.001f, 0.01f, 1.f, 1000.f}) {
+            for (int count = 3; count <= 6; ++count) {
+                SCOPED_TRACE(::testing::Message() << c.name << ", scale " << scale << ", " << count << " points");
+                std::mt19937 engine(count * 31u + static_cast<unsigned>(c.kind));
+                std::normal_distribution<float> normal;
+                std::uniform_real_distribution<float> unit(-1.f, 1.f);
+                double worst = 0;
+                for (int set = 0; set < 200; ++set) {
+                    const float ox = unit(engine), oy = unit(engine), oz = unit(engine);
+                    const float3 offset = float3(ox, oy, oz) * (3.f * scale);
+                    std::vector<float3> points;
+                    for (int i = 0; i < count; ++i) {
+                        const float x = normal(engine), y = normal(engine), z = normal(engine);
+                        float3 p(x, y, z);
+                        if (c.kind == Kind::Coplanar) p.z = 0.f;
+                        if (c.kind == Kind::Thin) p = float3(x, y * 0.01f, z * 0.01f);
+                        if (c.kind == Kind::Cube) p = float3(unit(engine), unit(engine), unit(engine));
+                        points.push_back(p * scale + offset);
+                    }
+                    const Ball minimal = CgalMinimalSphere(points);
+                    const Sphere s = Sphere::OptimalEnclosingSphere(points.data(), count);
+                    for (const float3 &p : points)
+                        ASSERT_LE(D3Distance(s.pos, p), s.r * (1 + 1e-6)) << set;
+                    worst = std::max(worst, (s.r - minimal.r) / minimal.r);
+                }
+                EXPECT_LT(worst, 1e-3);
+            }
+        }
+    }
 }
 
 TEST(SphereEnclosingCgal, FitsAgreeWithExactCircumcentres) {

@@ -12,6 +12,7 @@
 #include "Geometry/AABB.h"
 #include "Geometry/Polyhedron.h"
 #include "Geometry/Ray.h"
+#include "Geometry/Triangle.h"
 #include "Geometry/geometry_oracle.h"
 #include "log_capture.h"
 
@@ -69,15 +70,19 @@ Hit ExactHit(const Ray &ray, const float3 &p0, const float3 &p1, const float3 &p
 
 const double kMargin = 1e-3;
 
-// Clear of every tolerance of the float test: inside or outside by a margin, not edge-on.
-bool ClearHit(const Hit &h) {
-    return std::fabs(h.det) >= kMargin && h.u >= kMargin && h.v >= kMargin && h.u + h.v <= 1 - kMargin && h.t >= kMargin;
+// Clear of every tolerance of the float test: inside or outside by a margin, not edge-on. The
+// margins on det and t follow the mesh's scale (det goes with the edges squared, t with the
+// edges along a unit ray).
+bool ClearHit(const Hit &h, double scale) {
+    return std::fabs(h.det) >= kMargin * scale * scale && h.u >= kMargin && h.v >= kMargin &&
+           h.u + h.v <= 1 - kMargin && h.t >= kMargin * scale;
 }
 
 // A triangle that the float tolerances might count as a hit nearer than `best`.
-bool MightCompete(const Hit &h, double best) {
+bool MightCompete(const Hit &h, double best, double scale) {
     const bool nearInside = h.u >= -kMargin && h.v >= -kMargin && h.u + h.v <= 1 + kMargin;
-    return !ClearHit(h) && (std::isnan(h.t) || (nearInside && h.t > -kMargin && h.t < best + kMargin));
+    return !ClearHit(h, scale) &&
+           (std::isnan(h.t) || (nearInside && h.t > -kMargin * scale && h.t < best + kMargin * scale));
 }
 
 }  // namespace
@@ -121,61 +126,135 @@ TEST(TriangleMeshTest, TiesKeepTheLowerIndex) {
     EXPECT_EQ(index, 0);
 }
 
-// Every layout and copy answers as the exact test does wherever no float tolerance can matter.
+// Every layout and copy answers as the exact test does wherever no float tolerance can matter,
+// at any scale of the model: at 0.01 and 0.001 every face is far under 0.01 units.
 TEST(TriangleMeshTest, RaysMatchExactMollerTrumbore) {
-    std::mt19937 rng(5);
-    std::uniform_real_distribution<float> u(-1.5f, 1.5f);
-    const int numTriangles = 300;
-    const std::vector<float3> corners = RandomCorners(rng, numTriangles);
-    int compared = 0, skipped = 0, hits = 0;
-    for (int vertexSize : {12, 16, 28}) {
-        SCOPED_TRACE(vertexSize);
-        TriangleMesh built;
-        built.Set(Interleaved(corners, vertexSize).data(), numTriangles, vertexSize);
-        TriangleMesh copied(built), assigned;
-        assigned = built;
-        for (int r = 0; r < 400; ++r) {
-            const float3 origin(u(rng), u(rng), u(rng));
-            const float3 dir = float3(u(rng), u(rng), u(rng)).Normalized();
-            const Ray ray(origin, dir);
-            std::vector<Hit> exact;
-            double best = oracle::kInf;
-            int bestIndex = -1;
-            for (int t = 0; t < numTriangles; ++t) {
-                exact.push_back(ExactHit(ray, corners[3 * t], corners[3 * t + 1], corners[3 * t + 2]));
-                if (ClearHit(exact[t]) && exact[t].t < best) {
-                    best = exact[t].t;
-                    bestIndex = t;
+    for (const float scale : {1.f, 0.01f, 0.001f}) {
+        SCOPED_TRACE(scale);
+        std::mt19937 rng(5);
+        std::uniform_real_distribution<float> u(-1.5f, 1.5f);
+        const int numTriangles = 300;
+        std::vector<float3> corners = RandomCorners(rng, numTriangles);
+        for (float3 &c : corners) c *= scale;
+        int compared = 0, skipped = 0, hits = 0;
+        for (int vertexSize : {12, 16, 28}) {
+            SCOPED_TRACE(vertexSize);
+            TriangleMesh built;
+            built.Set(Interleaved(corners, vertexSize).data(), numTriangles, vertexSize);
+            TriangleMesh copied(built), assigned;
+            assigned = built;
+            for (int r = 0; r < 400; ++r) {
+                const float3 origin = float3(u(rng), u(rng), u(rng)) * scale;
+                const float3 dir = float3(u(rng), u(rng), u(rng)).Normalized();
+                const Ray ray(origin, dir);
+                std::vector<Hit> exact;
+                double best = oracle::kInf;
+                int bestIndex = -1;
+                for (int t = 0; t < numTriangles; ++t) {
+                    exact.push_back(ExactHit(ray, corners[3 * t], corners[3 * t + 1], corners[3 * t + 2]));
+                    if (ClearHit(exact[t], scale) && exact[t].t < best) {
+                        best = exact[t].t;
+                        bestIndex = t;
+                    }
                 }
-            }
-            bool ambiguous = false;
-            for (const Hit &h : exact) ambiguous = ambiguous || MightCompete(h, best);
-            if (ambiguous) {
-                ++skipped;
-                continue;
-            }
-            const Hit bestHit = bestIndex >= 0 ? exact[bestIndex] : Hit{};
-            ++compared;
-            hits += bestIndex >= 0;
-            for (const TriangleMesh *mesh : {&built, &copied, &assigned}) {
-                int index = -1;
-                float hu = 0, hv = 0;
-                const float d = mesh->IntersectRay_TriangleIndex_UV_CPP(ray, index, hu, hv);
-                EXPECT_EQ(index, bestIndex) << r;
-                if (bestIndex < 0) {
-                    EXPECT_EQ(d, kInf);
+                bool ambiguous = false;
+                for (const Hit &h : exact) ambiguous = ambiguous || MightCompete(h, best, scale);
+                if (ambiguous) {
+                    ++skipped;
                     continue;
                 }
-                EXPECT_NEAR(d, best, 1e-5 * (1 + best)) << r;
-                EXPECT_NEAR(hu, bestHit.u, 1e-4);
-                EXPECT_NEAR(hv, bestHit.v, 1e-4);
-                EXPECT_EQ(mesh->IntersectRay(ray), d);
+                const Hit bestHit = bestIndex >= 0 ? exact[bestIndex] : Hit{};
+                ++compared;
+                hits += bestIndex >= 0;
+                for (const TriangleMesh *mesh : {&built, &copied, &assigned}) {
+                    int index = -1;
+                    float hu = 0, hv = 0;
+                    const float d = mesh->IntersectRay_TriangleIndex_UV_CPP(ray, index, hu, hv);
+                    EXPECT_EQ(index, bestIndex) << r;
+                    if (bestIndex < 0) {
+                        EXPECT_EQ(d, kInf);
+                        continue;
+                    }
+                    EXPECT_NEAR(d, best, 1e-5 * (scale + best)) << r;
+                    EXPECT_NEAR(hu, bestHit.u, 1e-4);
+                    EXPECT_NEAR(hv, bestHit.v, 1e-4);
+                    EXPECT_EQ(mesh->IntersectRay(ray), d);
+                }
             }
         }
+        EXPECT_GT(compared, 3 * 400 / 2);
+        EXPECT_GT(hits, compared / 4);
+        EXPECT_LT(skipped, compared / 2);
     }
-    EXPECT_GT(compared, 3 * 400 / 2);
-    EXPECT_GT(hits, compared / 4);
-    EXPECT_LT(skipped, compared / 2);
+}
+
+// A sphere of latitude and longitude bands, two triangles a quad (those at the poles have no
+// area), radius r about the origin.
+std::vector<float> BandedSphere(float r, int bands) {
+    std::vector<float> out;
+    const auto at = [&](int i, int j) {
+        const double polar = M_PI * i / bands, azimuth = 2 * M_PI * j / (2 * bands);
+        return float3(float(std::sin(polar) * std::cos(azimuth)), float(std::sin(polar) * std::sin(azimuth)),
+                      float(std::cos(polar))) * r;
+    };
+    for (int i = 0; i < bands; ++i) {
+        for (int j = 0; j < 2 * bands; ++j) {
+            const float3 p00 = at(i, j), p10 = at(i + 1, j), p11 = at(i + 1, j + 1), p01 = at(i, j + 1);
+            for (const float3 &p : {p00, p10, p11, p00, p11, p01}) out.insert(out.end(), {p.x, p.y, p.z});
+        }
+    }
+    return out;
+}
+
+// A closed mesh answers the same at every scale: every ray aimed inside it hits the near
+// side, between the faces' inner sphere and the sphere they are cut from, on a triangle that
+// holds the hit; every ray passing outside the sphere misses.
+TEST(TriangleMeshTest, SpheresOfSmallFacesStopEveryRayAimedAtThem) {
+    struct Case {
+        float radius;
+        int bands;  // a face spans radius * pi / bands at most
+    };
+    const Case cases[] = {{1.f, 320}, {0.01f, 24}, {0.001f, 24}, {0.001f, 96}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "radius " << c.radius << ", " << c.bands << " bands");
+        const std::vector<float> triangles = BandedSphere(c.radius, c.bands);
+        TriangleMesh mesh;
+        mesh.Set(triangles.data(), int(triangles.size() / 9), 12);
+        // The faces' distance from the centre is at least the radius times cos^2 of half a band.
+        const double inner = c.radius * std::pow(std::cos(M_PI / c.bands), 2);
+        std::mt19937 rng(11);
+        std::normal_distribution<float> normal;
+        const auto direction = [&] {
+            const float x = normal(rng), y = normal(rng), z = normal(rng);
+            return float3(x, y, z).Normalized();
+        };
+        int misses = 0;
+        for (int i = 0; i < 100; ++i) {
+            const float3 origin = direction() * (3.f * c.radius);
+            const float3 target = direction() * (0.9f * c.radius * std::uniform_real_distribution<float>()(rng));
+            const Ray ray(origin, (target - origin).Normalized());
+            int index = -1;
+            float u = -1, v = -1;
+            const float d = mesh.IntersectRay_TriangleIndex_UV(ray, index, u, v);
+            if (!(d < kInf)) {
+                ++misses;
+                continue;
+            }
+            const float3 hit = ray.GetPoint(d);
+            EXPECT_GE(hit.Length(), inner * (1 - 1e-5)) << i;
+            EXPECT_LE(hit.Length(), c.radius * (1 + 1e-5)) << i;
+            EXPECT_LT(hit.Dot(ray.dir), 0.f) << i;  // the near side
+            const float *t = triangles.data() + 9 * index;
+            const math::Triangle face(float3(t), float3(t + 3), float3(t + 6));
+            EXPECT_LT(face.Point(u, v).Distance(hit), 1e-4f * c.radius) << i;
+            // Passing the centre at 1.05 radii: 3 radii away, turned by asin(0.35) off it.
+            const float3 inward = -origin.Normalized();
+            const float3 side = inward.Cross(direction()).Normalized();
+            const Ray past(origin, (inward * std::sqrt(1.f - 0.35f * 0.35f) + side * 0.35f).Normalized());
+            EXPECT_EQ(mesh.IntersectRay(past), kInf) << i;
+        }
+        EXPECT_EQ(misses, 0);
+    }
 }
 
 // A vertex size below 12 bytes, a count or size of 0 or less, or a buffer too large to

@@ -254,6 +254,49 @@ TEST(TriangleClosestPoint, BetweenTriangles) {
     }
 }
 
+// Whether a line counts as parallel is an angle: the same triangle and line at any scale of
+// the model, and a direction of any length, give the same verdict, the same (u, v) and the
+// parameter in the direction's units.
+TEST(TriangleIntersectLineTri, VerdictDoesNotChangeWithTheUnits) {
+    struct Case {
+        const char *name;
+        float3 pos;
+        float3 dir;  // for a triangle of unit size
+        bool hit;
+    };
+    const Triangle t(float3(0, 0, 0), float3(1, 0, 0.2f), float3(0.1f, 1, 0));
+    const float3 n = t.NormalCCW();
+    const float3 along = (t.b - t.a).Normalized();
+    const float3 inside = t.Point(0.3f, 0.3f);
+    const auto tilted = [&](float angle) { return (along * std::cos(angle) - n * std::sin(angle)).Normalized(); };
+    const Case cases[] = {
+        {"steep", inside + n, -n, true},
+        {"oblique", inside + n * 0.5f - along, (n * -0.5f + along).Normalized(), true},
+        {"tilted by 3e-4", inside - tilted(3e-4f), tilted(3e-4f), true},
+        {"tilted by 3e-5", inside - tilted(3e-5f), tilted(3e-5f), false},
+        {"in the plane", inside - along, along, false},
+        {"steep beside", t.Point(0.8f, 0.8f) + n, -n, false},
+    };
+    for (const Case &c : cases) {
+        for (const float scale : {0.001f, 0.01f, 1.f, 100.f, 1000.f}) {
+            for (const float length : {0.01f, 1.f, 100.f}) {
+                SCOPED_TRACE(::testing::Message() << c.name << ", scale " << scale << ", direction length " << length);
+                float u = 7.f, v = 7.f;
+                const float d = Triangle::IntersectLineTri(c.pos * scale, c.dir * (scale * length), t.a * scale,
+                                                           t.b * scale, t.c * scale, u, v);
+                ASSERT_EQ(d < kInfF, c.hit);
+                if (!c.hit) continue;
+                float unitU, unitV;
+                const float unitD = Triangle::IntersectLineTri(c.pos, c.dir, t.a, t.b, t.c, unitU, unitV);
+                // Within the float resolution of the most grazing hit (3e-4 radians).
+                EXPECT_NEAR(u, unitU, 1e-3f);
+                EXPECT_NEAR(v, unitV, 1e-3f);
+                EXPECT_NEAR(d * length, unitD, 1e-3f * unitD);
+            }
+        }
+    }
+}
+
 TEST(TriangleIntersectLineTri, ParallelLinesAndEdgeMargin) {
     float u = 7.f, v = 7.f;
     EXPECT_EQ(Triangle::IntersectLineTri(float3(0, 0, 0), float3(1, 0, 0), kUnit.a, kUnit.b, kUnit.c, u, v), kInfF);

@@ -9,8 +9,9 @@
 
 #include "clip_test_support.h"
 #include "clipping/ClipError.h"
-#include "clipping/IntMath.h"
 #include "clipping/Path.h"
+#include "clipping/internal/Edge.h"
+#include "clipping/internal/IntMath.h"
 
 namespace {
 

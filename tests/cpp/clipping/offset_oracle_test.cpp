@@ -202,8 +202,8 @@ TEST_P(OffsetOracleTest, NegativeDeltasShrinkAndLargeOnesErase) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, OffsetOracleTest, ::testing::ValuesIn(kScales), [](const auto& info) {
-    std::string name = info.param.name;
+INSTANTIATE_TEST_SUITE_P(Scales, OffsetOracleTest, ::testing::ValuesIn(kScales), [](const auto& param_info) {
+    std::string name = param_info.param.name;
     for (char& c : name)
         if (c == ' ') c = '_';
     return name;

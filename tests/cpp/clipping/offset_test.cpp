@@ -9,7 +9,7 @@
 #include <type_traits>
 
 #include "clip_test_support.h"
-#include "clipping/IntMath.h"
+#include "clipping/CoordinateRange.h"
 #include "clipping/Path.h"
 #include "clipping/TreePaths.h"
 

@@ -185,9 +185,9 @@ TEST_P(OracleTest, EveryOperationAndFillAgreesWithWindingNumbers) {
 
 INSTANTIATE_TEST_SUITE_P(Families, OracleTest,
                          ::testing::Combine(::testing::ValuesIn(kFamilies), ::testing::ValuesIn(kScales)),
-                         [](const auto& info) {
+                         [](const auto& param_info) {
                              std::string name =
-                                 std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                                 std::string(std::get<0>(param_info.param).name) + "_" + std::get<1>(param_info.param).name;
                              for (char& c : name)
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
@@ -253,8 +253,8 @@ TEST_P(GeosAreaTest, ResultAreasAgreeWithGeos) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, GeosAreaTest, ::testing::ValuesIn(kScales), [](const auto& info) {
-    std::string name = info.param.name;
+INSTANTIATE_TEST_SUITE_P(Scales, GeosAreaTest, ::testing::ValuesIn(kScales), [](const auto& param_info) {
+    std::string name = param_info.param.name;
     for (char& c : name)
         if (c == ' ') c = '_';
     return name;

@@ -10,7 +10,7 @@
 #include "clip_test_support.h"
 #include "clipping/ClipError.h"
 #include "clipping/Engine.h"
-#include "clipping/IntMath.h"
+#include "clipping/internal/IntMath.h"
 
 namespace {
 

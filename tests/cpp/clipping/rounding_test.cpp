@@ -14,6 +14,7 @@
 
 #include "clip_test_support.h"
 #include "clipping/Engine.h"
+#include "clipping/internal/Crossing.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "clip_test_support.h"
-#include "clipping/IntMath.h"
-#include "clipping/RowPoint.h"
+#include "clipping/CoordinateRange.h"
+#include "clipping/internal/RowPoint.h"
 
 namespace {
 

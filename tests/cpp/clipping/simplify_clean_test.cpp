@@ -8,6 +8,7 @@
 #include "clipping/Clean.h"
 #include "clipping/Path.h"
 #include "clipping/Simplify.h"
+#include "clipping/internal/OutRec.h"
 
 namespace {
 

@@ -24,7 +24,8 @@ TEST(Shuffle, DealsAsThePlainLoopWithTheSameDraws) {
         std::vector<int> items(m), expected(m);
         std::iota(items.begin(), items.end(), 0);
         std::iota(expected.begin(), expected.end(), 0);
-        engine::shuffle(items, ahead);
+        engine::Pace pace(engine::no_hooks());
+        engine::shuffle(items, ahead, pace);
         plain_shuffle(expected, plain);
         EXPECT_EQ(expected, items) << m;
         EXPECT_TRUE(ahead == plain) << "the engines run on alike after " << m;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <random>
 #include <vector>
@@ -162,6 +163,23 @@ TEST(Cellular, NoiseLookupSamplesTheLookupAtTheFeaturePoint) {
     }
 }
 
+TEST(Cellular, NoiseLookupAtACoordinateScaledToInfinity) {
+    // The feature point of an infinite coordinate lay at infinity, which a lookup of
+    // frequency 0 scaled to NaN.
+    Noise n(33);
+    n.SetFrequency(1e30f);
+    n.SetCellularReturnType(CellularReturnType::NoiseLookup);
+    auto lookup = std::make_unique<Noise>(6);
+    lookup->SetNoiseType(NoiseType::Value);
+    lookup->SetFrequency(0);
+    ASSERT_EQ(n.SetCellularNoiseLookup(std::move(lookup)), nullptr);
+    for (float e : {1e10f, -1e10f}) {
+        const float v2 = n.GetCellular(e, 0.5f), v3 = n.GetCellular(0.5f, 2.5f, e);
+        EXPECT_TRUE(v2 >= -1 && v2 <= 1) << e << ": " << v2;
+        EXPECT_TRUE(v3 >= -1 && v3 <= 1) << e << ": " << v3;
+    }
+}
+
 TEST(GradientPerturb, ZeroAmplitudeLeavesTheCoordinates) {
     Noise n(37);
     n.SetGradientPerturbAmp(0);
@@ -193,6 +211,60 @@ TEST(GradientPerturb, DisplacementIsBoundedAndSmooth) {
         n.GradientPerturb(xs, ys, zs);
         EXPECT_LT(std::hypot(xs - x, ys - y, zs - z), 0.02);
     }
+}
+
+TEST(GradientPerturb, ExtremeCoordinatesMoveByAtMostTheAmplitude) {
+    // Past 2^31 the wrapped cell's fraction made the moves infinite or NaN; at -(2^24 + 2)
+    // a fraction of 2 stretched the blend of offsets 32-fold.
+    const float max = std::numeric_limits<float>::max(), inf = std::numeric_limits<float>::infinity();
+    const float extremes[] = {-16777218.0f, 2147483648.0f, -2147483648.0f, 3e9f, -1e30f, max, -max, inf};
+    const float ordinary[3] = {12.5f, -3.75f, 0.3f};
+    Noise n(53);
+    // One octave moves by 0.45 times the amplitude; three by that times the bounding
+    // times 1 + 0.5 + 0.25, which is the same.
+    const double reach = 0.45 * n.GetGradientPerturbAmp();
+    for (float e : extremes)
+        for (int axis = 0; axis <= 3; ++axis) {
+            float start[3];
+            for (int k = 0; k < 3; ++k) start[k] = axis == 3 || axis == k ? e : ordinary[k];
+            for (bool fractal : {false, true})
+                for (int dims : {2, 3}) {
+                    float p[3] = {start[0], start[1], start[2]};
+                    if (dims == 2)
+                        fractal ? n.GradientPerturbFractal(p[0], p[1]) : n.GradientPerturb(p[0], p[1]);
+                    else
+                        fractal ? n.GradientPerturbFractal(p[0], p[1], p[2]) : n.GradientPerturb(p[0], p[1], p[2]);
+                    for (int k = 0; k < dims; ++k) {
+                        if (std::isinf(start[k])) {
+                            EXPECT_EQ(p[k], start[k]);
+                            continue;
+                        }
+                        // Beyond the reach only by the rounding of the sum.
+                        const double moved = std::fabs(double(p[k]) - start[k]);
+                        const double ulp = std::nextafter(std::fabs(start[k]), inf) - std::fabs(start[k]);
+                        EXPECT_LE(moved, reach + 1e-5 + ulp)
+                            << e << " on axis " << axis << (fractal ? ", fractal " : ", ") << dims << "D: " << p[k];
+                    }
+                }
+        }
+}
+
+TEST(GradientPerturb, AnOverflowingFrequencyLeavesAZeroCoordinateInPlace) {
+    // With amplitude 0 nothing moves; the third octave's frequency, 1e30 * 1e10^2,
+    // overflows, and times a coordinate of 0 it gave NaN.
+    Noise n(59);
+    n.SetFrequency(1e30f);
+    n.SetFractalLacunarity(1e10f);
+    n.SetGradientPerturbAmp(0);
+    float x = 0, y = 0, z = 0;
+    n.GradientPerturbFractal(x, y, z);
+    EXPECT_EQ(x, 0.0f);
+    EXPECT_EQ(y, 0.0f);
+    EXPECT_EQ(z, 0.0f);
+    float u = 0, v = 0;
+    n.GradientPerturbFractal(u, v);
+    EXPECT_EQ(u, 0.0f);
+    EXPECT_EQ(v, 0.0f);
 }
 
 TEST(GradientPerturb, FractalAppliesScaledOctavesInTurn) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -227,6 +228,67 @@ TEST(NoiseKernels, FractalSumsFollowTheOctaveRule) {
     EXPECT_EQ(n.GetValueFractal(x, y, z), rigid(v0));
 }
 
+TEST(NoiseKernels, NamedFractalSumsAreTheDispatchedOnes) {
+    using Sum2 = float (Noise::*)(float, float) const;
+    using Sum3 = float (Noise::*)(float, float, float) const;
+    struct Case {
+        const char *name;
+        NoiseType type;
+        FractalType fractal;
+        Sum2 sum2;
+        Sum3 sum3;
+    };
+    const Case cases[] = {
+        {"value fbm", NoiseType::ValueFractal, FractalType::FBM, &Noise::SingleValueFractalFBM,
+         &Noise::SingleValueFractalFBM},
+        {"value billow", NoiseType::ValueFractal, FractalType::Billow, &Noise::SingleValueFractalBillow,
+         &Noise::SingleValueFractalBillow},
+        {"value rigid", NoiseType::ValueFractal, FractalType::RigidMulti, &Noise::SingleValueFractalRigidMulti,
+         &Noise::SingleValueFractalRigidMulti},
+        {"perlin fbm", NoiseType::PerlinFractal, FractalType::FBM, &Noise::SinglePerlinFractalFBM,
+         &Noise::SinglePerlinFractalFBM},
+        {"perlin billow", NoiseType::PerlinFractal, FractalType::Billow, &Noise::SinglePerlinFractalBillow,
+         &Noise::SinglePerlinFractalBillow},
+        {"perlin rigid", NoiseType::PerlinFractal, FractalType::RigidMulti, &Noise::SinglePerlinFractalRigidMulti,
+         &Noise::SinglePerlinFractalRigidMulti},
+        {"simplex fbm", NoiseType::SimplexFractal, FractalType::FBM, &Noise::SingleSimplexFractalFBM,
+         &Noise::SingleSimplexFractalFBM},
+        {"simplex billow", NoiseType::SimplexFractal, FractalType::Billow, &Noise::SingleSimplexFractalBillow,
+         &Noise::SingleSimplexFractalBillow},
+        {"simplex rigid", NoiseType::SimplexFractal, FractalType::RigidMulti, &Noise::SingleSimplexFractalRigidMulti,
+         &Noise::SingleSimplexFractalRigidMulti},
+        {"cubic fbm", NoiseType::CubicFractal, FractalType::FBM, &Noise::SingleCubicFractalFBM,
+         &Noise::SingleCubicFractalFBM},
+        {"cubic billow", NoiseType::CubicFractal, FractalType::Billow, &Noise::SingleCubicFractalBillow,
+         &Noise::SingleCubicFractalBillow},
+        {"cubic rigid", NoiseType::CubicFractal, FractalType::RigidMulti, &Noise::SingleCubicFractalRigidMulti,
+         &Noise::SingleCubicFractalRigidMulti},
+    };
+    std::mt19937 rng(11);
+    for (const Case &c : cases) {
+        // The named sums ignore the fractal type setting: set another one.
+        Noise named(19);
+        named.SetFractalOctaves(4);
+        named.SetFractalGain(0.6f);
+        named.SetFractalLacunarity(2.5f);
+        named.SetFractalType(FractalType::Billow == c.fractal ? FractalType::FBM : FractalType::Billow);
+        Noise dispatched(19);
+        dispatched.SetFractalOctaves(4);
+        dispatched.SetFractalGain(0.6f);
+        dispatched.SetFractalLacunarity(2.5f);
+        dispatched.SetFrequency(0.37f);
+        dispatched.SetNoiseType(c.type);
+        dispatched.SetFractalType(c.fractal);
+        for (int i = 0; i < 200; ++i) {
+            float p[4];
+            RandomPoint(rng, 40, p);
+            const float x = p[0] * 0.37f, y = p[1] * 0.37f, z = p[2] * 0.37f;
+            ASSERT_EQ((named.*c.sum2)(x, y), dispatched.GetNoise(p[0], p[1])) << c.name << " 2D";
+            ASSERT_EQ((named.*c.sum3)(x, y, z), dispatched.GetNoise(p[0], p[1], p[2])) << c.name << " 3D";
+        }
+    }
+}
+
 TEST(NoiseKernels, SmallStepsGiveSmallChanges) {
     std::mt19937 rng(4);
     for (const Sampler &s : Samplers()) {
@@ -261,21 +323,187 @@ TEST(NoiseKernels, InterpolationSettingsChangeValueAndPerlinNoise) {
     EXPECT_GT(curveGap / 1000, 0.005);
 }
 
-TEST(NoiseKernels, ExtremeCoordinatesGiveNoUndefinedBehaviour) {
-    // Beyond 2^31 cells the lattice wraps; the values are then meaningless but defined.
-    const float extremes[] = {1e30f, -1e30f, kInf, -kInf, kNaN, 2147483648.0f, -2147483904.0f, 3e9f};
-    Noise n(1);
-    n.SetFractalOctaves(5);
-    for (const Sampler &s : Samplers())
-        for (float e : extremes) {
-            float p[4] = {e, 0.5f, -0.5f, 0.25f};
-            const float v = s.at(n, p);
-            EXPECT_TRUE(std::isfinite(v) || std::isnan(v)) << s.name << " at " << e << ": " << v;
+namespace {
+
+// A sampler with the range it promises, through the dispatch (frequency applies).
+struct Ranged {
+    std::string name;
+    int dimensions;
+    std::function<void(Noise &)> configure;
+    std::function<float(const Noise &, const float *)> at;
+    float lo, hi;
+};
+
+float Dispatch(const Noise &n, const float *p, int dimensions) {
+    return dimensions == 2 ? n.GetNoise(p[0], p[1]) : n.GetNoise(p[0], p[1], p[2]);
+}
+
+// Every kernel, fractal type and cellular return type with its stated range.
+std::vector<Ranged> RangedSamplers() {
+    std::vector<Ranged> out;
+    struct Kernel {
+        const char *name;
+        NoiseType single, fractal;
+        float k2, k3;  // the single kernel's bound in 2D and 3D
+    };
+    const Kernel kernels[] = {{"value", NoiseType::Value, NoiseType::ValueFractal, 1, 1},
+                              {"perlin", NoiseType::Perlin, NoiseType::PerlinFractal, 1, 1.07f},
+                              {"simplex", NoiseType::Simplex, NoiseType::SimplexFractal, 1, 1},
+                              {"cubic", NoiseType::Cubic, NoiseType::CubicFractal, 1, 1}};
+    // Three octaves of gain 0.5: g = 0.75 beyond the first.
+    const float g = 0.75f;
+    for (const Kernel &kernel : kernels)
+        for (int dims : {2, 3}) {
+            const float k = dims == 2 ? kernel.k2 : kernel.k3;
+            const auto at = [dims](const Noise &n, const float *p) { return Dispatch(n, p, dims); };
+            const std::string name = std::string(kernel.name) + " " + std::to_string(dims) + "D";
+            out.push_back({name, dims, [t = kernel.single](Noise &n) { n.SetNoiseType(t); }, at, -k, k});
+            const struct {
+                FractalType type;
+                const char *name;
+                float lo, hi;
+            } fractals[] = {{FractalType::FBM, " fbm", -k, k},
+                            {FractalType::Billow, " billow", -1, 2 * k - 1},
+                            {FractalType::RigidMulti, " rigid", 1 - k - g, 1 - (1 - k) * g}};
+            for (const auto &f : fractals)
+                out.push_back({name + f.name, dims,
+                               [t = kernel.fractal, ft = f.type](Noise &n) {
+                                   n.SetNoiseType(t);
+                                   n.SetFractalType(ft);
+                               },
+                               at, f.lo, f.hi});
         }
-    float x = kNaN, y = 1e30f, z = -kInf;
-    n.GradientPerturbFractal(x, y, z);
-    n.SetCellularReturnType(CellularReturnType::Distance2Div);
-    EXPECT_FALSE(std::isinf(n.GetCellular(kNaN, 1, 2)));
+    out.push_back({"simplex 4D", 4, [](Noise &) {},
+                   [](const Noise &n, const float *p) { return n.GetSimplex(p[0], p[1], p[2], p[3]); }, -1, 1});
+    for (int dims : {2, 3, 4})
+        out.push_back({"white " + std::to_string(dims) + "D", dims, [](Noise &) {},
+                       [dims](const Noise &n, const float *p) {
+                           return dims == 2   ? n.GetWhiteNoise(p[0], p[1])
+                                  : dims == 3 ? n.GetWhiteNoise(p[0], p[1], p[2])
+                                              : n.GetWhiteNoise(p[0], p[1], p[2], p[3]);
+                       },
+                       -1, 1});
+    const struct {
+        CellularDistanceFunction f;
+        const char *name;
+    } distances[] = {{CellularDistanceFunction::Euclidean, "euclidean"},
+                     {CellularDistanceFunction::Manhattan, "manhattan"},
+                     {CellularDistanceFunction::Natural, "natural"}};
+    for (int dims : {2, 3})
+        for (const auto &d : distances) {
+            // The farthest the nearest and the second nearest feature point can lie.
+            const float root = std::sqrt(float(dims)), offset = 0.45f;
+            const float e1 = std::pow(root / 2 + offset, 2.0f), m1 = dims / 2.0f + offset * root;
+            const float e2 = std::pow(std::sqrt(1 + (dims - 1) / 4.0f) + offset, 2.0f);
+            const float m2 = (dims + 1) / 2.0f + offset * root;
+            const float d1 = d.f == CellularDistanceFunction::Euclidean   ? e1
+                             : d.f == CellularDistanceFunction::Manhattan ? m1
+                                                                          : e1 + m1;
+            const float d2 = d.f == CellularDistanceFunction::Euclidean   ? e2
+                             : d.f == CellularDistanceFunction::Manhattan ? m2
+                                                                          : e2 + m2;
+            const struct {
+                CellularReturnType type;
+                float lo, hi;
+            } returns[] = {{CellularReturnType::CellValue, -1, 1},         {CellularReturnType::NoiseLookup, -1, 1},
+                           {CellularReturnType::Distance, -1, d1 - 1},     {CellularReturnType::Distance2, -1, d2 - 1},
+                           {CellularReturnType::Distance2Add, -1, d1 + d2 - 1},
+                           {CellularReturnType::Distance2Sub, -1, d2 - 1}, {CellularReturnType::Distance2Mul, -1, d1 * d2 - 1},
+                           {CellularReturnType::Distance2Div, -1, 0}};
+            for (const auto &r : returns)
+                out.push_back({"cellular " + std::to_string(dims) + "D " + d.name + " return " +
+                                   std::to_string(static_cast<int>(r.type)),
+                               dims,
+                               [f = d.f, t = r.type](Noise &n) {
+                                   n.SetNoiseType(NoiseType::Cellular);
+                                   n.SetCellularDistanceFunction(f);
+                                   n.SetCellularReturnType(t);
+                                   auto lookup = std::make_unique<Noise>(3);
+                                   lookup->SetNoiseType(NoiseType::Value);
+                                   n.SetCellularNoiseLookup(std::move(lookup));
+                               },
+                               [dims](const Noise &n, const float *p) { return Dispatch(n, p, dims); }, r.lo, r.hi});
+        }
+    return out;
+}
+
+// The curves round up to about 1e-6 past 1 near a fraction of 1.
+constexpr float kSlack = 1e-5f;
+
+}  // namespace
+
+TEST(NoiseKernels, EveryRangedSamplerStaysInItsRangeOverRandomPoints) {
+    std::mt19937 rng(9);
+    for (const Ranged &s : RangedSamplers()) {
+        Noise n(61);
+        n.SetFrequency(1);
+        s.configure(n);
+        for (int i = 0; i < 20000; ++i) {
+            float p[4];
+            RandomPoint(rng, 200, p);
+            const float v = s.at(n, p);
+            ASSERT_TRUE(v >= s.lo - kSlack && v <= s.hi + kSlack) << s.name << ": " << v;
+        }
+    }
+}
+
+TEST(NoiseKernels, ExtremeCoordinatesStayInRange) {
+    // Past 2^31 cells the cell once wrapped while its fraction did not (values of 1e28, NaN
+    // or 999998); at -(2^24 + 2) the cell's float rounded to two below, a fraction of 2.
+    const float max = std::numeric_limits<float>::max();
+    const float extremes[] = {-16777218.0f, 16777218.0f, -33554436.0f, 2147483648.0f, -2147483648.0f,
+                              -2147483904.0f, 3e9f, -3e9f, 1e30f, -1e30f, max, -max, kInf, -kInf};
+    const float ordinary[4] = {0.37f, -1.6f, 2.2f, 0.9f};
+    for (const Ranged &s : RangedSamplers())
+        for (float frequency : {1.0f, 10.0f}) {  // 10 takes the largest floats to infinity
+            Noise n(1);
+            n.SetFrequency(frequency);
+            s.configure(n);
+            for (float e : extremes)
+                // Each axis alone, then all of them, then all with alternating signs (whose
+                // sums met inf - inf in the simplex skew).
+                for (int axis = 0; axis <= s.dimensions + 1; ++axis) {
+                    float p[4];
+                    for (int k = 0; k < 4; ++k)
+                        p[k] = axis > s.dimensions ? (k % 2 ? -e : e) : axis == s.dimensions || axis == k ? e : ordinary[k];
+                    const float v = s.at(n, p);
+                    EXPECT_TRUE(v >= s.lo - kSlack && v <= s.hi + kSlack)
+                        << s.name << " at " << e << " on axis " << axis << ", frequency " << frequency << ": " << v;
+                }
+        }
+}
+
+TEST(NoiseKernels, AScaledCoordinateThatOverflowsMeetsALacunarityOfZero) {
+    // 1e30 times 1e10 overflows; the octaves after it multiply by 0, which took inf to NaN.
+    Noise n(4);
+    n.SetFrequency(1e10f);
+    n.SetFractalLacunarity(0);
+    for (NoiseType type : {NoiseType::ValueFractal, NoiseType::PerlinFractal, NoiseType::SimplexFractal,
+                           NoiseType::CubicFractal}) {
+        n.SetNoiseType(type);
+        for (float e : {1e30f, -1e30f}) {
+            const float v2 = n.GetNoise(e, 0.5f), v3 = n.GetNoise(0.5f, e, -e);
+            EXPECT_TRUE(v2 >= -1 && v2 <= 1) << static_cast<int>(type) << ": " << v2;
+            EXPECT_TRUE(v3 >= -1.07f && v3 <= 1.07f) << static_cast<int>(type) << ": " << v3;
+        }
+    }
+}
+
+TEST(NoiseKernels, NaNCoordinatesGiveNaN) {
+    for (const Ranged &s : RangedSamplers()) {
+        Noise n(2);
+        s.configure(n);
+        for (int axis = 0; axis < s.dimensions; ++axis) {
+            float p[4] = {0.37f, -1.6f, 2.2f, 0.9f};
+            p[axis] = kNaN;
+            const float v = s.at(n, p);
+            // White noise hashes the bits of a NaN like any others.
+            if (s.name.rfind("white", 0) == 0)
+                EXPECT_TRUE(v >= -1 && v < 1) << s.name << ": " << v;
+            else
+                EXPECT_TRUE(std::isnan(v)) << s.name << " on axis " << axis << ": " << v;
+        }
+    }
 }
 
 TEST(NoiseKernels, OctavesBeyondTheTableReadOnlyInside) {

@@ -51,6 +51,40 @@ TEST(Lattice, ConversionBeyondTheIntRangeWrapsAndNaNGivesZero) {
     EXPECT_EQ(Nearest(kNaN), 0);
 }
 
+TEST(Lattice, FractionAndLatticePointsOfAWholeCoordinate) {
+    // From 2^24 on the lattice points of a coordinate's cell are the coordinate itself; below,
+    // the cell's float. The tie at -(2^24 + 2), whose cell -(2^24 + 3) converts to -(2^24 + 4),
+    // gave a fraction of 2; past 2^31 the wrapped cell gave fractions of about 2^32.
+    struct Case {
+        float f;
+        float fraction, corner, toNext;  // toNext: from f to the corner above the cell
+    };
+    const Case cases[] = {
+        {2.75f, 0.75f, 2.0f, 0.25f},
+        {-2.0f, 1.0f, -3.0f, 0.0f},
+        {-0.25f, 0.75f, -1.0f, 0.25f},
+        {16777215.0f, 0.0f, 16777215.0f, 1.0f},
+        {-16777215.0f, 1.0f, -16777216.0f, 0.0f},
+        {16777216.0f, 0.0f, 16777216.0f, 0.0f},
+        {-16777218.0f, 0.0f, -16777218.0f, 0.0f},
+        {-16777220.0f, 0.0f, -16777220.0f, 0.0f},
+        {2147483648.0f, 0.0f, 2147483648.0f, 0.0f},
+        {-2147483648.0f, 0.0f, -2147483648.0f, 0.0f},
+        {-3e9f, 0.0f, -3e9f, 0.0f},
+        {std::numeric_limits<float>::max(), 0.0f, std::numeric_limits<float>::max(), 0.0f},
+        {-kInf, 0.0f, -std::numeric_limits<float>::max(), 0.0f},
+    };
+    for (const Case &c : cases) {
+        const Cell axis(c.f);
+        EXPECT_EQ(axis.cell, Floor(c.f)) << c.f;
+        EXPECT_EQ(axis.fraction, c.fraction) << c.f;
+        EXPECT_EQ(LatticeFloat(c.f, axis.cell), c.corner) << c.f;
+        EXPECT_EQ(ToLattice(c.f, axis.Corner(1)), c.toNext) << c.f;
+    }
+    EXPECT_TRUE(std::isnan(Cell(kNaN).fraction));
+    EXPECT_TRUE(std::isnan(ToLattice(kNaN, 0)));
+}
+
 TEST(Lattice, Curves) {
     EXPECT_EQ(Curve(Interp::Linear, 0.25f), 0.25f);
     EXPECT_EQ(Curve(Interp::Hermite, 0.25f), 0.25f * 0.25f * (3 - 2 * 0.25f));

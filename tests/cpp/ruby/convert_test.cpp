@@ -6,6 +6,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "engine/error.h"
 #include "ruby_test_support.h"
 
 using engine_test::call_module_function;
@@ -163,9 +164,11 @@ TEST(Guard, CppExceptionsBecomeRubyExceptions) {
         const char *message;
     };
     const Case cases[] = {
-        {[] { throw std::bad_alloc(); }, "NoMemoryError", "failed to allocate memory"},
-        {[] { throw std::runtime_error("broken"); }, "RuntimeError", "broken"},
-        {[] { throw binding::RubyError(rb_eIndexError, "index %d", 7); }, "IndexError", "index 7"},
+        // Each message is led by the module function that failed.
+        {[] { throw std::bad_alloc(); }, "NoMemoryError", "test_call: failed to allocate memory"},
+        {[] { throw std::runtime_error("broken"); }, "RuntimeError", "test_call: broken"},
+        {[] { throw binding::RubyError(rb_eIndexError, "index %d", 7); }, "IndexError", "test_call: index 7"},
+        {[] { engine::fail(engine::ErrorKind::argument, "sx: bad"); }, "ArgumentError", "test_call: sx: bad"},
     };
     for (const auto &c : cases) {
         const auto out = call_module_function([&] {

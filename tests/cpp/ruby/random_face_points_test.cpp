@@ -16,9 +16,9 @@ using engine_test::eval;
 namespace {
 
 // Faces as Ruby source: a small terrain of triangles, quads (one of them not planar), concave
-// outlines, outlines whose triangulation is partial or empty, repeated and collinear vertices,
-// faces of 0, 1 and 2 vertices, and a NaN vertex, mixed so that faces without points lie
-// between faces with points.
+// outlines, outlines whose triangulation is partial or empty, repeated and collinear
+// vertices, mixed so that faces without points lie between faces with points. (Faces of
+// fewer than three vertices and non-finite vertices are refused by the loader.)
 const char *kFaces = R"(
   faces = []
   h = ->(x, y) { (x * 7 + y * 3) % 5 * 0.25 }
@@ -32,17 +32,13 @@ const char *kFaces = R"(
   end
   faces << [[0, 0, 5], [3, 0, 5], [3, 2, 5.4], [0, 2, 5]]                          # not planar
   faces << [[0, 0, 1], [2, 0, 1], [2, 1, 1], [1, 1, 1], [1, 2, 1], [0, 2, 1]]      # L
-  faces << []
   faces << [[0, 0, 0], [2, 1, 0], [4, 0, 0], [4, 4, 0], [0, 4, 0]]                # notch: one triangle
   faces << [[0, 0, 0], [6, 0, 0], [6, 3, 0], [4, 1, 0], [3, 3, 0], [2, 1, 0], [0, 3, 0]]  # comb
-  faces << [[1, 1, 1]]
   faces << [[2, 4, 0], [4, 1, 0], [3, 1, 0], [1, 2, 0], [0, 2, 0], [4, 4, 0]]      # crossing: partial
-  faces << [[0, 0, 0], [1, 0, 0]]
   faces << [[3, 2, 0], [3, 0, 0], [4, 1, 0], [1, 0, 0], [0, 4, 0], [0, 3, 0]]      # crossing: no triangle
   faces << [[0, 0, 0], [1, 1, 0], [2, 2, 0]]                                       # collinear
   faces << [[0, 0, 2], [4, 0, 2], [4, 0, 2], [4, 4, 2], [0, 4, 2], [0, 4, 2]]      # repeated vertices
   faces << [[0, 0, 0], [1, 0, 0], [2, 0, 0], [3, 0, 0]]                            # collinear
-  faces << [[0, 0, 0], [0.0 / 0, 1, 0], [1, 1, 0]]
   faces << [[5, 5, 0], [9, 5, 0], [9, 5, 3], [5, 5, 3]]                            # upright
   faces.each_with_index.map { |f, i| [f, [0.0, 0.0, 1.0 + i]] }
 )";

@@ -67,12 +67,14 @@ TEST(SurfaceLoader, RotatesVerticesIntoTheFrameButNeverTheNormals) {
     EXPECT_EQ(-2.0f, std::round(surface().face_bounds()[0].minCorner.x));
 }
 
-TEST(SurfaceLoader, BoundsCarryOverAnEmptyFace) {
-    loaded("[[[[5, 6, 0], [7, 9, 0]], 1], [[], 2]]");
-    ASSERT_EQ(2u, surface().faces().size());
-    EXPECT_EQ(0, surface().faces()[1].NumVertices());
-    EXPECT_EQ(5.0f, surface().face_bounds()[1].minCorner.x);
-    EXPECT_EQ(9.0f, surface().face_bounds()[1].maxCorner.y);
+// The loader refuses faces of fewer than three points; the surface itself still carries the
+// bounds over one.
+TEST(Surface, BoundsCarryOverAnEmptyFace) {
+    const engine::Surface s({{{5, 6, 0}, {7, 9, 0}}, {}}, false, math::Quat::identity);
+    ASSERT_EQ(2u, s.faces().size());
+    EXPECT_EQ(0, s.faces()[1].NumVertices());
+    EXPECT_EQ(5.0f, s.face_bounds()[1].minCorner.x);
+    EXPECT_EQ(9.0f, s.face_bounds()[1].maxCorner.y);
 }
 
 // Compaction is exercised by the Ruby suites, where the interpreter runs a full program.
@@ -85,15 +87,26 @@ TEST(SurfaceLoader, NormalsSurviveACollection) {
 }
 
 TEST(SurfaceLoader, AFailedLoadLeavesTheSceneAsItWas) {
-    loaded("[[[[9, 9, 9]], 1]]");
-    const auto before = engine::current_scene();
-    const VALUE normals_before = binding::hold_scene().normals;
-    const auto out = load_surface("[[[[1, 1, 1]], 1], [[[1, 2]], 2]]", false, "[0, 0, -1]");
-    EXPECT_EQ("TypeError", out.error_class());
-    EXPECT_EQ(before, engine::current_scene());
-    EXPECT_EQ(normals_before, binding::hold_scene().normals);
-    ASSERT_EQ(1u, surface().faces().size());
-    EXPECT_TRUE(surface().faces()[0].vertices[0].BitEquals(math::float3(9, 9, 9)));
+    struct Case {
+        const char *faces;
+        const char *error_class;
+    };
+    const Case cases[] = {
+        {"[[[[1, 1, 1], [2, 1, 1], [1, 2, 1]], 1], [[[1, 2]], 2]]", "TypeError"},                  // a point without z
+        {"[[[[1, 1, 1], [2, 1, 1], [1, 2, 1]], 1], [[[1, 2, 0], [0, 0, 0]], 2]]", "ArgumentError"},  // two points
+        {"[[[[1, 1, 1], [2, 1, 1], [1, 2, 1]], 1], [[[0, 0, 0], [1, 0, 0], [0, 0.0/0, 0]], 2]]", "ArgumentError"},
+    };
+    loaded("[[[[9, 9, 9], [10, 9, 9], [9, 10, 9]], 1]]");
+    for (const Case &c : cases) {
+        const auto before = engine::current_scene();
+        const VALUE normals_before = binding::hold_scene().normals;
+        const auto out = load_surface(c.faces, false, "[0, 0, -1]");
+        EXPECT_EQ(c.error_class, out.error_class()) << c.faces;
+        EXPECT_EQ(before, engine::current_scene()) << c.faces;
+        EXPECT_EQ(normals_before, binding::hold_scene().normals);
+        ASSERT_EQ(1u, surface().faces().size());
+        EXPECT_TRUE(surface().faces()[0].vertices[0].BitEquals(math::float3(9, 9, 9)));
+    }
 }
 
 TEST(SurfaceLoader, MalformedInputRaises) {
@@ -106,9 +119,9 @@ TEST(SurfaceLoader, MalformedInputRaises) {
     for (const auto &c : cases) EXPECT_EQ("TypeError", load_surface(c[0], false, c[1]).error_class()) << c[0] << " " << c[1];
 }
 
-TEST(CurveLoader, SegmentsJoinConsecutivePointsAndShortCurvesHaveNone) {
+TEST(CurveLoader, SegmentsJoinConsecutivePoints) {
     loaded(kTriangle);
-    const VALUE curves = eval("[[[0, 0, 0], [1, 0, 0], [1, 2, 0]], [[5, 5, 5]], []]");
+    const VALUE curves = eval("[[[0, 0, 0], [1, 0, 0], [1, 2, 0]], [[5, 5, 5], [5, 5, 5]], [[1, 1, 1], [2, 1, 1]]]");
     const auto out = call_module_function([&] { return cpp_initialize_curves(kModule, curves); });
     EXPECT_EQ(Qtrue, out.result);
     const auto scene = engine::current_scene();
@@ -118,8 +131,9 @@ TEST(CurveLoader, SegmentsJoinConsecutivePointsAndShortCurvesHaveNone) {
     ASSERT_EQ(2u, c[0].size());
     EXPECT_TRUE(c[0][1].a.BitEquals(math::float3(1, 0, 0)));
     EXPECT_TRUE(c[0][1].b.BitEquals(math::float3(1, 2, 0)));
-    EXPECT_TRUE(c[1].empty());
-    EXPECT_TRUE(c[2].empty());
+    ASSERT_EQ(1u, c[1].size());  // of zero length
+    EXPECT_TRUE(c[1][0].b.BitEquals(math::float3(5, 5, 5)));
+    ASSERT_EQ(1u, c[2].size());
     EXPECT_EQ(1u, surface().faces().size()) << "a curve load leaves the surface";
 }
 

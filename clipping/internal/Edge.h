@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "clipping/Enums.h"
-#include "clipping/IntMath.h"
 #include "clipping/IntPoint.h"
+#include "clipping/internal/IntMath.h"
 
 namespace clip {
 
@@ -76,5 +76,12 @@ void ReverseHorizontal(TEdge& e);
 TEdge* RemoveEdge(TEdge* e);
 // The next edge, walking forward, at which a local minimum starts.
 TEdge* FindNextLocMin(TEdge* e);
+
+// The edge that closes a maximum with e, or null.
+TEdge* GetMaximaPair(const TEdge& e);
+void GetHorzDirection(const TEdge& h, Direction& dir, std::int64_t& left, std::int64_t& right);
+TEdge* GetNextInAEL(const TEdge* e, Direction dir);
+// True when the open X spans overlap (touching ends do not).
+bool HorzSegmentsOverlap(std::int64_t a1, std::int64_t a2, std::int64_t b1, std::int64_t b2);
 
 }  // namespace clip

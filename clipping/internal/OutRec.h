@@ -54,6 +54,8 @@ void ReversePolyPtLinks(OutPt* pts);
 void DisposeOutPts(OutPt*& pts);
 // A copy of op linked in right after it (insertAfter) or right before it.
 OutPt* DupOutPt(OutPt* op, bool insertAfter);
+// Unlinks op from its ring; returns op.prev, unmarked (index 0).
+OutPt* ExcludeOp(OutPt* op);
 // The ring starting at op: 0 outside, 1 inside, -1 on the boundary.
 int PointInPolygon(const IntPoint& pt, const OutPt* op);
 bool Poly2ContainsPoly1(const OutPt* ring1, const OutPt* ring2);

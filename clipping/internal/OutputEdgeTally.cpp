@@ -1,4 +1,4 @@
-#include "clipping/OutputEdgeTally.h"
+#include "clipping/internal/OutputEdgeTally.h"
 
 namespace clip {
 

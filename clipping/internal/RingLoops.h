@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "clipping/OutRec.h"
+#include "clipping/internal/OutRec.h"
 
 namespace clip {
 

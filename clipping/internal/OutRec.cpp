@@ -1,11 +1,11 @@
-#include "clipping/OutRec.h"
+#include "clipping/internal/OutRec.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "clipping/Edge.h"
-#include "clipping/IntMath.h"
 #include "clipping/Path.h"
+#include "clipping/internal/Edge.h"
+#include "clipping/internal/IntMath.h"
 
 namespace clip {
 
@@ -151,6 +151,14 @@ OutPt* DupOutPt(OutPt* op, bool insertAfter) {
         op->prev = copy;
     }
     return copy;
+}
+
+OutPt* ExcludeOp(OutPt* op) {
+    OutPt* result = op->prev;
+    result->next = op->next;
+    op->next->prev = result;
+    result->index = 0;
+    return result;
 }
 
 int PointInPolygon(const IntPoint& pt, const OutPt* op) {

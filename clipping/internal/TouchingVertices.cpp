@@ -1,9 +1,9 @@
-#include "clipping/TouchingVertices.h"
+#include "clipping/internal/TouchingVertices.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "clipping/IntMath.h"
+#include "clipping/internal/IntMath.h"
 
 namespace clip {
 

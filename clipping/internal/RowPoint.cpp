@@ -1,11 +1,11 @@
-#include "clipping/RowPoint.h"
+#include "clipping/internal/RowPoint.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
 
-#include "clipping/IntMath.h"
+#include "clipping/internal/IntMath.h"
 
 namespace clip {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "clipping/Edge.h"
+#include "clipping/internal/Edge.h"
 
 namespace clip {
 

@@ -1,10 +1,8 @@
-#include "clipping/IntMath.h"
+#include "clipping/internal/IntMath.h"
 
 #include <utility>
 
 namespace clip {
-
-const char* const kRangeError = "Coordinate outside allowed range";
 
 Int128 Int128Mul(std::int64_t a, std::int64_t b) { return static_cast<Int128>(a) * b; }
 

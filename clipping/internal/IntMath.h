@@ -4,16 +4,11 @@
 #include <cstdint>
 #include <limits>
 
+#include "clipping/CoordinateRange.h"
+
 namespace clip {
 
 using Int128 = __int128;
-
-// Up to this magnitude 64-bit slope products cannot overflow.
-constexpr std::int64_t kLowRange = 0x3FFFFFFF;
-// Beyond this magnitude a coordinate is refused.
-constexpr std::int64_t kHighRange = 0x3FFFFFFFFFFFFFFF;
-// The thrown text of a coordinate beyond the high range (thrown as a bare const char*).
-extern const char* const kRangeError;
 
 // Exact product of two 64-bit values.
 Int128 Int128Mul(std::int64_t a, std::int64_t b);

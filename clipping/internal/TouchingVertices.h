@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "clipping/OutRec.h"
+#include "clipping/internal/OutRec.h"
 
 namespace clip {
 

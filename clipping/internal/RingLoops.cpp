@@ -1,4 +1,4 @@
-#include "clipping/RingLoops.h"
+#include "clipping/internal/RingLoops.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "clipping/Edge.h"
+#include "clipping/internal/Edge.h"
 
 #include <utility>
 
-#include "clipping/IntMath.h"
 #include "clipping/Path.h"
+#include "clipping/internal/IntMath.h"
 
 namespace clip {
 
@@ -90,6 +90,30 @@ void SetZ(IntPoint& pt, const TEdge& e1, const TEdge& e2) {
     // Summed in 128 bits: four 64-bit values may overflow 64, their mean never does.
     const Int128 sum = static_cast<Int128>(e1.top.Z) + e1.bottom.Z + e2.bottom.Z + e2.top.Z;
     pt.Z = static_cast<std::int64_t>(sum / 4);
+}
+
+TEdge* GetMaximaPair(const TEdge& e) {
+    TEdge* pair = nullptr;
+    if (e.next->top == e.top && !e.next->nextInBound)
+        pair = e.next;
+    else if (e.prev->top == e.top && !e.prev->nextInBound)
+        pair = e.prev;
+    if (!pair) return nullptr;
+    const bool notActive = !pair->nextActive && !pair->prevActive;
+    if (pair->outIndex == -2 || (notActive && !IsHorizontal(*pair))) return nullptr;
+    return pair;
+}
+
+void GetHorzDirection(const TEdge& h, Direction& dir, std::int64_t& left, std::int64_t& right) {
+    dir = h.bottom.X < h.top.X ? LeftToRight : RightToLeft;
+    left = std::min(h.bottom.X, h.top.X);
+    right = std::max(h.bottom.X, h.top.X);
+}
+
+TEdge* GetNextInAEL(const TEdge* e, Direction dir) { return dir == LeftToRight ? e->nextActive : e->prevActive; }
+
+bool HorzSegmentsOverlap(std::int64_t a1, std::int64_t a2, std::int64_t b1, std::int64_t b2) {
+    return std::min(a1, a2) < std::max(b1, b2) && std::min(b1, b2) < std::max(a1, a2);
 }
 
 }  // namespace clip

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "clipping/IntPoint.h"
-#include "clipping/OutRec.h"
+#include "clipping/internal/OutRec.h"
 
 namespace clip {
 
