@@ -28,6 +28,25 @@ bool ContainsAll(const Frustum &frustum, const Points &points) {
 
 bool Within(float value, float lo, float hi) { return value >= lo && value <= hi; }
 
+// Clip coordinates divided by w where the projection divides.
+float3 DeviceCoordinates(float4 clip) {
+    clip.NormalizeW();
+    return clip.xyz();
+}
+
+// A perspective projection's w is the depth in front of the eye. Only a point whose depth it
+// divides by has device coordinates: the eye itself and the points behind it lie outside.
+bool InFrontOfTheEye(const float4 &clip) { return clip.w > 1e-6f; }
+
+// Device depth crowds toward 1 beyond the far plane, the more the smaller near is against far,
+// so its slack there stands for a stretch that can reach far past the frustum. The far plane
+// (clip z = w) is measured in world units instead, with the slack the side planes have in
+// device space: 0.001 of the point's depth.
+bool NotBeyondTheFarPlane(const float4x4 &viewProj, const float4 &clip) {
+    const float3 farNormal = viewProj.Row(2).xyz() - viewProj.Row(3).xyz();
+    return clip.z - clip.w <= 0.001f * clip.w * farNormal.Length();
+}
+
 }  // namespace
 
 // The sizes and the projection matrix start as NaN too: WorldMatrixChanged, which SetFrame runs
@@ -297,11 +316,7 @@ LineSegment Frustum::UnProjectLineSegment(float x, float y) const {
 
 float3 Frustum::PointInside(float x, float y, float depth) const { return UnProjectLineSegment(x, y).GetPoint(depth); }
 
-float3 Frustum::Project(const float3 &point) const {
-    float4 projected = viewProjMatrix * float4(point, 1.f);
-    projected.NormalizeW();
-    return projected.xyz();
-}
+float3 Frustum::Project(const float3 &point) const { return DeviceCoordinates(viewProjMatrix * float4(point, 1.f)); }
 
 bool Frustum::Contains(const float3 &point) const {
     if (projectiveSpace != OpenGLSpace && projectiveSpace != Direct3DSpace) {
@@ -310,9 +325,12 @@ bool Frustum::Contains(const float3 &point) const {
                        "Frustum::Contains()!");
         return false;
     }
-    const float3 q = Project(point);
+    const float4 clip = viewProjMatrix * float4(point, 1.f);
+    const float3 q = DeviceCoordinates(clip);
     const float zMin = projectiveSpace == OpenGLSpace ? -1.001f : -0.001f;
-    return Within(q.x, -1.001f, 1.001f) && Within(q.y, -1.001f, 1.001f) && Within(q.z, zMin, 1.001f);
+    const bool inDeviceBox = Within(q.x, -1.001f, 1.001f) && Within(q.y, -1.001f, 1.001f) && Within(q.z, zMin, 1.001f);
+    if (!inDeviceBox || type != PerspectiveFrustum) return inDeviceBox;
+    return InFrontOfTheEye(clip) && NotBeyondTheFarPlane(viewProjMatrix, clip);
 }
 
 bool Frustum::Contains(const LineSegment &lineSegment) const { return Contains(lineSegment.a) && Contains(lineSegment.b); }

@@ -113,6 +113,8 @@ public:
     float3 Project(const float3 &point) const;                // normalised device coordinates
 
     // Within the clip volume widened by 0.001; an unknown space logs an error and contains nothing.
+    // A perspective frustum contains nothing at or behind its eye, nor beyond its far plane by
+    // more than 0.001 of the point's depth.
     bool Contains(const float3 &point) const;
     // Every end point, vertex or corner contained; nothing to test is contained.
     bool Contains(const LineSegment &lineSegment) const;

@@ -120,12 +120,13 @@ public:
     bool Contains(const OBB &obb) const;
     bool Contains(const Polyhedron &polyhedron) const;  // one without vertices is contained
     bool ContainsConvex(const float3 &point, float epsilon) const;
-    bool ContainsConvex(const LineSegment &lineSegment) const;  // within 1e-4 of every face plane
+    // Within 1e-4 of every face plane, or 1e-4 of the size of a solid less than a unit across.
+    bool ContainsConvex(const LineSegment &lineSegment) const;
     bool ContainsConvex(const Triangle &triangle) const;
 
     // A contained point is its own closest point; NaN without faces.
     float3 ClosestPoint(const float3 &point) const;
-    float3 ClosestPointConvex(const float3 &point) const;
+    float3 ClosestPointConvex(const float3 &point) const;  // contained as ContainsConvex(LineSegment)
     // A contained end point is its own closest point (a first); otherwise the nearest pair
     // over the faces. The segment's point is written when the pointer is not null.
     float3 ClosestPoint(const LineSegment &lineSegment, float3 *lineSegmentPt) const;

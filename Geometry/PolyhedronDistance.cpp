@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Geometry/ContainmentTolerances.h"
 #include "Geometry/LineSegment.h"
 #include "Geometry/NearestPair.h"
 #include "Geometry/Polygon.h"
@@ -27,7 +28,8 @@ float3 Polyhedron::ClosestPoint(const float3 &point) const {
 }
 
 float3 Polyhedron::ClosestPointConvex(const float3 &point) const {
-    return ContainsConvex(point, 1e-4f) ? point : NearestFacePoint(*this, point);
+    const float margin = ContainmentTolerances::For(MinimalEnclosingAABB(), 0.f).convexMargin;
+    return ContainsConvex(point, margin) ? point : NearestFacePoint(*this, point);
 }
 
 float3 Polyhedron::ClosestPoint(const LineSegment &lineSegment, float3 *lineSegmentPt) const {

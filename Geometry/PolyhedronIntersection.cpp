@@ -8,10 +8,12 @@
 
 #include "Geometry/AABB.h"
 #include "Geometry/Capsule.h"
+#include "Geometry/ContainmentTolerances.h"
 #include "Geometry/Line.h"
 #include "Geometry/OBB.h"
 #include "Geometry/Plane.h"
 #include "Geometry/Polygon.h"
+#include "Geometry/PolyhedronFaceTest.h"
 #include "Geometry/Ray.h"
 #include "Geometry/Sphere.h"
 
@@ -71,13 +73,18 @@ bool Polyhedron::IntersectsConvex(const LineSegment &lineSegment) const {
 
 bool Polyhedron::Intersects(const LineSegment &lineSegment) const {
     if (Contains(lineSegment)) return true;
+    const float magnitude = std::max(MaxAbsCoordinate(lineSegment.a), MaxAbsCoordinate(lineSegment.b));
+    const ContainmentTolerances tolerances = ContainmentTolerances::For(MinimalEnclosingAABB(), magnitude);
     const float3 dir = lineSegment.b - lineSegment.a;
     for (size_t i = 0; i < f.size(); ++i) {
         const int face = static_cast<int>(i);
         const Plane plane = FacePlane(face);
         float t;
         if (!Plane::IntersectLinePlane(plane.normal, plane.d, lineSegment.a, dir, t)) continue;
-        if (t >= 0.f && t <= 1.f && FaceContainmentDistance2D(face, lineSegment.GetPoint(t), 0.001f) >= 0.f) return true;
+        if (t < 0.f || t > 1.f) continue;
+        const PolyhedronFaceTest test =
+            TestPolyhedronFace(*this, face, lineSegment.GetPoint(t), tolerances.planeThickness, tolerances.axisBand);
+        if (test.distance >= 0.f) return true;
     }
     return false;
 }

@@ -24,7 +24,10 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-            const std::string name = run.run_name.str();
+            // A case run a fixed number of times carries "/iterations:N" in its name.
+            std::string name = run.run_name.str();
+            const std::size_t fixed = name.find("/iterations:");
+            if (fixed != std::string::npos) name.erase(fixed);
             const std::size_t slash = name.find('/');
             const std::string library = name.substr(0, slash), key = name.substr(slash + 1);
             if (nanoseconds_.find(key) == nanoseconds_.end()) keys_.push_back(key);

@@ -208,6 +208,38 @@ TEST(FrustumQueriesOracleTest, ContainmentAgreesWithThePlaneTest) {
     }
 }
 
+// Perspective frusta whose near plane is 1e-1 to 1e-4 of their far distance, where device depth
+// crowds toward 1 beyond the far plane: points along the view axis from far behind the eye to
+// far beyond the far plane, and around the frustum, against the six planes with a margin of
+// 0.002 of the distance from the eye to a far corner.
+TEST(FrustumQueriesOracleTest, PerspectiveContainmentAgreesWithThePlanesFromBehindTheEyeToBeyondFar) {
+    std::mt19937 rng(5110);
+    int counts[3] = {0, 0, 0};
+    for (const frustum_fixtures::Kind &k : frustum_fixtures::kKinds) {
+        if (k.type != math::PerspectiveFrustum) continue;
+        for (int i = 0; i < 40; ++i) {
+            Frustum f = frustum_fixtures::RandomFrustum(rng, k);
+            std::uniform_real_distribution<float> u(0.f, 1.f);
+            const float ratio = std::pow(10.f, -1.f - 3.f * u(rng));
+            f.SetViewPlaneDistances(f.farDistance * ratio, f.farDistance);
+            const Hexahedron h = Hexahedron::Of(f);
+            const double margin = 0.002 * f.CornerPoint(7).Distance(f.pos);
+            Draw draw(rng, f);
+            for (int trial = 0; trial < 200; ++trial) {
+                const float depth = f.farDistance * (trial % 2 == 0 ? draw.Uniform(-3.f, 3.f) : std::pow(10.f, draw.Uniform(-4.f, 4.f)));
+                const float3 p = trial % 3 == 0 ? draw.Point() : f.pos + f.front * depth + f.up * (depth * draw.Uniform(-0.3f, 0.3f));
+                const double s = h.MaxSignedDistance(D3(p));
+                const Side side = s > margin ? Side::kOutside : (s < -margin ? Side::kInside : Side::kUnclear);
+                ++counts[static_cast<int>(side)];
+                if (side == Side::kUnclear) continue;
+                ASSERT_EQ(f.Contains(p), side == Side::kInside) << p.ToString() << " in " << f.ToString();
+            }
+        }
+    }
+    EXPECT_GT(counts[0], 1000);
+    EXPECT_GT(counts[1], 3000);
+}
+
 // ---- Intersection ----
 
 double SquaredDistance(const Hexahedron &h, const D3 &p) {
@@ -257,9 +289,9 @@ frustum_oracle::Kernel::Triangle_3 T(const math::Triangle &t) { return {P(t.a), 
 struct MeetCase {
     const char *shape;
     Meeting (*run)(Scene &);
-    // Answered through the polyhedron form, whose face tests take absolute thicknesses (1e-3
-    // and below) that float rounding exceeds at the largest scale.
-    bool viaPolyhedron = false;
+    // Answered by the face polygons' own line tests, whose absolute thickness (about 3e-3)
+    // float rounding exceeds at the largest scale.
+    bool viaFacePolygons = false;
 };
 
 const MeetCase kMeetCases[] = {
@@ -325,8 +357,7 @@ const MeetCase kMeetCases[] = {
          const std::vector<Tetrahedron> solid = Hexahedron::Of(box).Tetrahedra();
          return Meeting{s.f.Intersects(p), p.Intersects(s.f), frustum_oracle::SolidsMeet(s.grownSolid, solid),
                         frustum_oracle::SolidsMeet(s.shrunkSolid, solid)};
-     },
-     true},
+     }},
     {"sphere", [](Scene &s) {
          const math::Sphere ball(s.draw.Point(), s.draw.Size(0.005f, 0.3f));
          const double r2 = double(ball.r) * ball.r;
@@ -352,7 +383,7 @@ TEST(FrustumQueriesOracleTest, IntersectionVerdictsAgreeWithExactPredicates) {
         for (const frustum_fixtures::Kind &k : frustum_fixtures::kKinds)
             for (int i = 0; i < 6; ++i) {
                 const float scale = i % 3 == 0 ? 1.f : (i % 3 == 1 ? 30.f : 1000.f);
-                if (c.viaPolyhedron && scale > 30.f) continue;
+                if (c.viaFacePolygons && scale > 30.f) continue;
                 const Frustum f = math::float3x3::identity * scale * frustum_fixtures::RandomFrustum(rng, k);
                 const Hexahedron h = Hexahedron::Of(f);
                 Draw draw(rng, f);
@@ -376,12 +407,13 @@ TEST(FrustumQueriesOracleTest, IntersectionVerdictsAgreeWithExactPredicates) {
 
 // The distance to the solid, and a closest point that lies in it at that distance; the
 // perspective frustum answers through its polyhedron, whose containment test has a tolerance
-// of its own.
+// of its own. Also a thousand times larger, where float rounding exceeds any fixed thickness.
 TEST(FrustumQueriesOracleTest, ClosestPointsAgreeWithCgalDistances) {
     std::mt19937 rng(636);
     for (const frustum_fixtures::Kind &k : frustum_fixtures::kKinds)
-        for (int i = 0; i < 8; ++i) {
-            const Frustum f = frustum_fixtures::RandomFrustum(rng, k);
+        for (int i = 0; i < 16; ++i) {
+            const float scale = i % 2 == 0 ? 1.f : 1000.f;
+            const Frustum f = math::float3x3::identity * scale * frustum_fixtures::RandomFrustum(rng, k);
             const Hexahedron h = Hexahedron::Of(f);
             Draw draw(rng, f);
             for (int trial = 0; trial < 60; ++trial) {

@@ -154,6 +154,34 @@ TEST(FrustumTest, UnProjection) {
     EXPECT_NEAR(p.NearPlaneWidth(), 2.f, 1e-6f);
 }
 
+// A camera with near 0.1 and far 100 on the axis: its device depth crowds toward 1 beyond the
+// far plane, and the eye itself (w = 0) has no device coordinates. Depth along the view
+// direction; the far plane's slack is 0.001 of the depth.
+TEST(FrustumTest, PerspectiveContainmentEndsAtTheEyeAndTheFarPlane) {
+    struct Case {
+        float depth;
+        bool inside;
+    };
+    const Case cases[] = {
+        {0.f, false},    {-0.05f, false}, {-1.f, false},   {-1e3f, false},  {-1e5f, false}, {1e-7f, false},
+        {0.0995f, false}, {0.1005f, true}, {50.f, true},    {99.9f, true},   {100.05f, true}, {100.5f, false},
+        {199.f, false},  {1e3f, false},   {1e5f, false},
+    };
+    for (math::FrustumProjectiveSpace space : {math::OpenGLSpace, math::Direct3DSpace})
+        for (math::FrustumHandedness h : {math::LeftHanded, math::RightHanded}) {
+            Frustum f;
+            f.SetKind(space, h);
+            f.SetFrame(float3(1, 2, 3), float3(0, 0, -1), float3(0, 1, 0));
+            f.SetViewPlaneDistances(0.1f, 100.f);
+            f.SetPerspective(kPi / 2, kPi / 3);
+            for (const Case &c : cases) {
+                const float3 p = f.pos + f.front * c.depth;
+                EXPECT_EQ(f.Contains(p), c.inside) << "depth " << c.depth << " space " << space << " handedness " << h;
+                EXPECT_EQ(f.Contains(p + f.up * (0.5f * c.depth)), c.inside) << "depth " << c.depth << " off the axis";
+            }
+        }
+}
+
 TEST(FrustumTest, ContainsShapes) {
     const Frustum f = GLRightHanded();
     const math::AABB inside(float3(-1, -1, -6), float3(1, 1, -4));

@@ -19,6 +19,7 @@
 #include "Geometry/Sphere.h"
 #include "Geometry/Triangle.h"
 #include "Geometry/polyhedron_meshes.h"
+#include "Math/float3x3.h"
 
 using math::float3;
 using math::Polyhedron;
@@ -26,10 +27,12 @@ using test_meshes::Solid;
 
 namespace {
 
-// Nearer than this to the surface a point may go either way.
+// Nearer than this to the surface a point may go either way, in units of the solids' scale.
 const double kTolerance = 1e-3;
 
-const std::deque<Solid> &Solids() { return test_meshes::TestSolids(); }
+// The solids as they are, and shrunk until their faces are far under the unit-scale lengths of
+// the face tests.
+const float kScales[] = {1.f, 0.01f, 0.001f};
 
 struct Tally {
     int compared = 0;
@@ -37,17 +40,17 @@ struct Tally {
     std::string firstWrong;
 };
 
-void Check(const Solid &solid, const float3 &q, Tally &tally) {
-    if (!(solid.DistanceToSurface(q) > kTolerance)) return;
+void Check(const Solid &solid, const float3 &q, Tally &tally, double tolerance) {
+    if (!(solid.DistanceToSurface(q) > tolerance)) return;
     ++tally.compared;
     const bool expected = solid.Inside(q);
     if (solid.p.Contains(q) == expected) return;
     if (tally.wrong++ == 0) tally.firstWrong = q.ToString() + (expected ? " is inside" : " is outside");
 }
 
-void ExpectAllRight(const Solid &solid, const Tally &tally, int minimumCompared) {
-    EXPECT_EQ(tally.wrong, 0) << solid.name << ": " << tally.firstWrong;
-    EXPECT_GE(tally.compared, minimumCompared) << solid.name;
+void ExpectAllRight(const Solid &solid, float scale, const Tally &tally, int minimumCompared) {
+    EXPECT_EQ(tally.wrong, 0) << solid.name << " at scale " << scale << ": " << tally.firstWrong;
+    EXPECT_GE(tally.compared, minimumCompared) << solid.name << " at scale " << scale;
 }
 
 float3 RandomUnit(std::mt19937 &rng) {
@@ -58,57 +61,96 @@ float3 RandomUnit(std::mt19937 &rng) {
 }
 
 TEST(PolyhedronContainsOracle, RandomPointsAroundEverySolid) {
-    unsigned seed = 1;
-    for (const Solid &solid : Solids()) {
-        std::mt19937 rng(seed++);
-        math::AABB box = solid.p.MinimalEnclosingAABB();
-        const float3 pad = box.Size() * 0.2f;
-        std::uniform_real_distribution<float> x(box.minCorner.x - pad.x, box.maxCorner.x + pad.x);
-        std::uniform_real_distribution<float> y(box.minCorner.y - pad.y, box.maxCorner.y + pad.y);
-        std::uniform_real_distribution<float> z(box.minCorner.z - pad.z, box.maxCorner.z + pad.z);
-        Tally tally;
-        for (int i = 0; i < 20000; ++i) {
-            const float px = x(rng);
-            const float py = y(rng);
-            const float pz = z(rng);
-            Check(solid, float3(px, py, pz), tally);
+    for (float scale : kScales) {
+        unsigned seed = 1;
+        for (const Solid &solid : test_meshes::TestSolids(scale)) {
+            std::mt19937 rng(seed++);
+            math::AABB box = solid.p.MinimalEnclosingAABB();
+            const float3 pad = box.Size() * 0.2f;
+            std::uniform_real_distribution<float> x(box.minCorner.x - pad.x, box.maxCorner.x + pad.x);
+            std::uniform_real_distribution<float> y(box.minCorner.y - pad.y, box.maxCorner.y + pad.y);
+            std::uniform_real_distribution<float> z(box.minCorner.z - pad.z, box.maxCorner.z + pad.z);
+            Tally tally;
+            for (int i = 0; i < 20000; ++i) {
+                const float px = x(rng);
+                const float py = y(rng);
+                const float pz = z(rng);
+                Check(solid, float3(px, py, pz), tally, kTolerance * scale);
+            }
+            ExpectAllRight(solid, scale, tally, 19000);
         }
-        ExpectAllRight(solid, tally, 19000);
     }
 }
 
 // Points a few tolerances off the vertices and the edges, in every direction.
 TEST(PolyhedronContainsOracle, PointsNearEdgesAndVertices) {
-    std::mt19937 rng(77);
-    std::uniform_real_distribution<float> along(0.f, 1.f);
-    std::uniform_real_distribution<float> offset(0.0015f, 0.02f);
-    for (const Solid &solid : Solids()) {
-        Tally tally;
-        for (const float3 &vertex : solid.p.v)
-            for (int k = 0; k < 8; ++k) Check(solid, vertex + RandomUnit(rng) * offset(rng), tally);
-        for (const math::LineSegment &edge : solid.p.Edges())
-            for (int k = 0; k < 4; ++k) Check(solid, edge.GetPoint(along(rng)) + RandomUnit(rng) * offset(rng), tally);
-        ExpectAllRight(solid, tally, static_cast<int>(solid.p.v.size()));
+    for (float scale : kScales) {
+        std::mt19937 rng(77);
+        std::uniform_real_distribution<float> along(0.f, 1.f);
+        std::uniform_real_distribution<float> offset(0.0015f * scale, 0.02f * scale);
+        for (const Solid &solid : test_meshes::TestSolids(scale)) {
+            Tally tally;
+            for (const float3 &vertex : solid.p.v)
+                for (int k = 0; k < 8; ++k) Check(solid, vertex + RandomUnit(rng) * offset(rng), tally, kTolerance * scale);
+            for (const math::LineSegment &edge : solid.p.Edges())
+                for (int k = 0; k < 4; ++k)
+                    Check(solid, edge.GetPoint(along(rng)) + RandomUnit(rng) * offset(rng), tally, kTolerance * scale);
+            ExpectAllRight(solid, scale, tally, static_cast<int>(solid.p.v.size()));
+        }
     }
 }
 
 // The first ray of the cast heads for the first face's point; from these points it passes
 // exactly through a vertex or an edge of the surface on its way.
 TEST(PolyhedronContainsOracle, FirstRayThroughAnEdgeOrVertex) {
-    std::mt19937 rng(5);
-    std::uniform_real_distribution<float> along(0.05f, 0.95f);
-    for (const Solid &solid : Solids()) {
-        const Polyhedron &p = solid.p;
-        const float3 target = (p.v[p.f[0].v[0]] + p.v[p.f[0].v[1]] + p.v[p.f[0].v[2]]) * 0.33333334f;
-        std::vector<float3> through = p.v;
-        for (const math::LineSegment &edge : p.Edges()) {
-            through.push_back(edge.CenterPoint());
-            through.push_back(edge.GetPoint(along(rng)));
+    for (float scale : kScales) {
+        std::mt19937 rng(5);
+        std::uniform_real_distribution<float> along(0.05f, 0.95f);
+        for (const Solid &solid : test_meshes::TestSolids(scale)) {
+            const Polyhedron &p = solid.p;
+            const float3 target = (p.v[p.f[0].v[0]] + p.v[p.f[0].v[1]] + p.v[p.f[0].v[2]]) * 0.33333334f;
+            std::vector<float3> through = p.v;
+            for (const math::LineSegment &edge : p.Edges()) {
+                through.push_back(edge.CenterPoint());
+                through.push_back(edge.GetPoint(along(rng)));
+            }
+            Tally tally;
+            for (const float3 &e : through)
+                for (float k : {1.25f, 2.f, 3.5f}) Check(solid, target + (e - target) * k, tally, kTolerance * scale);
+            ExpectAllRight(solid, scale, tally, static_cast<int>(through.size()));
         }
+    }
+}
+
+// Oriented boxes far from the origin, from a hundredth of their distance across to as large as
+// it: float rounding of the coordinates there exceeds any fixed thickness of the face tests.
+// Points clear of the surface by 1e-4 of the box's size are classified as CGAL does.
+TEST(PolyhedronContainsOracle, OrientedBoxesFarFromTheOrigin) {
+    struct Case {
+        float distance;
+        float size;
+    };
+    const Case cases[] = {{1e2f, 1.f}, {1e2f, 100.f}, {1e3f, 10.f}, {1e3f, 1e3f},
+                          {1e4f, 100.f}, {1e4f, 1e4f}, {1e5f, 1e3f}, {1e5f, 1e5f}};
+    std::mt19937 rng(32);
+    std::uniform_real_distribution<float> u(-1.f, 1.f);
+    for (const Case &c : cases) {
         Tally tally;
-        for (const float3 &e : through)
-            for (float k : {1.25f, 2.f, 3.5f}) Check(solid, target + (e - target) * k, tally);
-        ExpectAllRight(solid, tally, static_cast<int>(through.size()));
+        for (int b = 0; b < 10; ++b) {
+            const math::float3x3 r = math::float3x3::RotateAxisAngle(RandomUnit(rng), 3.f * u(rng));
+            const float3 half = float3(0.55f + 0.25f * u(rng), 0.55f + 0.25f * u(rng), 0.55f + 0.25f * u(rng)) * c.size;
+            const math::OBB box(RandomUnit(rng) * c.distance, half, r.Col(0), r.Col(1), r.Col(2));
+            const Solid solid("far box", true, box.ToPolyhedron());
+            for (int i = 0; i < 100; ++i) {
+                const float x = 1.5f * u(rng);
+                const float y = 1.5f * u(rng);
+                const float z = 1.5f * u(rng);
+                const float3 q = box.pos + r.Col(0) * (x * half.x) + r.Col(1) * (y * half.y) + r.Col(2) * (z * half.z);
+                Check(solid, q, tally, 1e-4 * c.size);
+            }
+        }
+        EXPECT_EQ(tally.wrong, 0) << c.distance << " away, " << c.size << " across: " << tally.firstWrong;
+        EXPECT_GE(tally.compared, 950);
     }
 }
 

@@ -129,31 +129,35 @@ void ExpectAllRight(const char *what, const Solid &solid, const Tally &tally, in
     EXPECT_GE(tally.compared, minimumCompared) << what << " vs " << solid.name;
 }
 
+// Also at scales where every face is well under the unit-scale lengths of the face tests.
 TEST(PolyhedronDistanceOracle, ClosestPointOfPointsAgainstTheTriangles) {
-    unsigned seed = 40;
-    for (const Solid &solid : test_meshes::TestSolids()) {
-        const std::vector<K::Triangle_3> triangles = Triangles(solid);
-        Draw draw(seed++, solid.p);
-        int compared = 0;
-        for (int i = 0; i < 400; ++i) {
-            const float3 q = draw.Point();
-            const double expected = PointSurfaceDistance(triangles, q);
-            if (!(expected > kTolerance)) continue;
-            ++compared;
-            const bool inside = solid.Inside(q);
-            const float3 cp = solid.p.ClosestPoint(q);
-            if (inside) {
-                EXPECT_TRUE(cp.Equals(q, 0.f) || cp.BitEquals(q)) << solid.name << " " << q.ToString();
-                EXPECT_EQ(solid.p.Distance(q), 0.f);
-                continue;
+    for (float scale : {1.f, 0.01f, 0.001f}) {
+        unsigned seed = 40;
+        for (const Solid &solid : test_meshes::TestSolids(scale)) {
+            const std::vector<K::Triangle_3> triangles = Triangles(solid);
+            Draw draw(seed++, solid.p);
+            int compared = 0;
+            for (int i = 0; i < 400; ++i) {
+                const float3 q = draw.Point();
+                const double expected = PointSurfaceDistance(triangles, q);
+                if (!(expected > kTolerance * scale)) continue;
+                ++compared;
+                const bool inside = solid.Inside(q);
+                const float3 cp = solid.p.ClosestPoint(q);
+                if (inside) {
+                    EXPECT_TRUE(cp.Equals(q, 0.f) || cp.BitEquals(q)) << solid.name << " " << q.ToString();
+                    EXPECT_EQ(solid.p.Distance(q), 0.f);
+                    continue;
+                }
+                const double tolerance = 2e-6 * scale + 1e-5 * expected;
+                EXPECT_NEAR(solid.p.Distance(q), expected, tolerance) << solid.name << " at " << scale << " " << q.ToString();
+                EXPECT_LT(PointSurfaceDistance(triangles, cp), 1e-5 * scale) << "the closest point lies on the surface";
+                if (solid.convex) {
+                    EXPECT_NEAR(solid.p.ClosestPointConvex(q).Distance(q), expected, tolerance) << solid.name;
+                }
             }
-            EXPECT_NEAR(solid.p.Distance(q), expected, 2e-6 + 1e-5 * expected) << solid.name << " " << q.ToString();
-            EXPECT_LT(PointSurfaceDistance(triangles, cp), 1e-5) << "the closest point lies on the surface";
-            if (solid.convex) {
-                EXPECT_NEAR(solid.p.ClosestPointConvex(q).Distance(q), expected, 2e-6 + 1e-5 * expected) << solid.name;
-            }
+            EXPECT_GT(compared, 300) << solid.name << " at " << scale;
         }
-        EXPECT_GT(compared, 300) << solid.name;
     }
 }
 
@@ -306,11 +310,11 @@ TEST(PolyhedronIntersectsOracle, BoxesAndOrientedBoxes) {
     }
 }
 
-// Two closed convex solids: the centroid steps are exact for them.
-TEST(PolyhedronIntersectsOracle, ConvexPolyhedra) {
+// Every solid against icosahedra: a shared centroid counts only where both contain it, which
+// the non-convex solids, whose vertex mean may lie outside them, put to the test.
+TEST(PolyhedronIntersectsOracle, Polyhedra) {
     unsigned seed = 90;
     for (const Solid &solid : test_meshes::TestSolids()) {
-        if (!solid.convex) continue;
         Draw draw(seed++, solid.p);
         Tally tally;
         for (int i = 0; i < 60; ++i) {
@@ -360,6 +364,28 @@ TEST(PolyhedronIntersectsOracle, TrianglesAndPolygons) {
         }
         ExpectAllRight("triangles", solid, tris, 150);
         ExpectAllRight("polygons", solid, quads, 150);
+    }
+}
+
+// A box in a torus's hole holds the torus's vertex mean but meets no part of it.
+TEST(PolyhedronIntersects, TorusAndBoxesInAndAroundItsHole) {
+    const Polyhedron torus = test_meshes::Torus(16, 8, 1.f, 0.4f);
+    struct Case {
+        const char *what;
+        math::AABB box;
+        bool meets;
+    };
+    const Case cases[] = {
+        {"in the hole", math::AABB(float3(-0.3f, -0.3f, -0.3f), float3(0.3f, 0.3f, 0.3f)), false},
+        {"above the hole", math::AABB(float3(-0.3f, -0.3f, 0.6f), float3(0.3f, 0.3f, 1.f)), false},
+        {"inside the tube", math::AABB(float3(0.9f, -0.1f, -0.1f), float3(1.1f, 0.1f, 0.1f)), true},
+        {"across the tube", math::AABB(float3(0.5f, -0.1f, -0.1f), float3(1.1f, 0.1f, 0.1f)), true},
+        {"around everything", math::AABB(float3(-2, -2, -1), float3(2, 2, 1)), true},
+    };
+    for (const Case &c : cases) {
+        const Polyhedron box = c.box.ToPolyhedron();
+        EXPECT_EQ(torus.Intersects(box), c.meets) << c.what;
+        EXPECT_EQ(box.Intersects(torus), c.meets) << c.what;
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <deque>
+#include <map>
 #include <memory>
 #include <random>
 #include <vector>
@@ -154,20 +155,24 @@ inline Polyhedron RandomHull(int numPoints, unsigned seed) {
     return Make(v, faces);
 }
 
-// Convex and non-convex solids, with quads, pentagons and non-convex hexagons among the faces.
-inline const std::deque<Solid> &TestSolids() {
-    static const std::deque<Solid> solids = [] {
-        std::deque<Solid> s;
-        s.emplace_back("unit box", true, UnitBox());
-        s.emplace_back("random hull", true, RandomHull(300, 11));
-        // Outward normals, as the convex routines expect.
-        s.emplace_back("dodecahedron", true, Polyhedron::Dodecahedron(float3(0.1f, -0.2f, 0.3f), 2.f, false));
-        s.emplace_back("L prism", false, LPrism());
-        s.emplace_back("torus", false, Torus(16, 8, 1.f, 0.4f));
-        s.emplace_back("bumpy sphere", false, BumpySphere(9, 14));
-        return s;
-    }();
-    return solids;
+// Convex and non-convex solids, with quads, pentagons and non-convex hexagons among the faces,
+// scaled about the origin: at 0.01 and below every face is well under 0.01 across.
+inline const std::deque<Solid> &TestSolids(float scale = 1.f) {
+    static std::map<float, std::deque<Solid>> byScale;
+    std::deque<Solid> &s = byScale[scale];
+    if (!s.empty()) return s;
+    auto add = [&](const char *name, bool convex, Polyhedron p) {
+        for (float3 &v : p.v) v *= scale;
+        s.emplace_back(name, convex, std::move(p));
+    };
+    add("unit box", true, UnitBox());
+    add("random hull", true, RandomHull(300, 11));
+    // Outward normals, as the convex routines expect.
+    add("dodecahedron", true, Polyhedron::Dodecahedron(float3(0.1f, -0.2f, 0.3f), 2.f, false));
+    add("L prism", false, LPrism());
+    add("torus", false, Torus(16, 8, 1.f, 0.4f));
+    add("bumpy sphere", false, BumpySphere(9, 14));
+    return s;
 }
 
 }  // namespace test_meshes
