@@ -13,11 +13,11 @@
 #include <random>
 #include <vector>
 
-#include "engine/area_filters.h"
-#include "engine/paint_areas.h"
-#include "engine/projection.h"
-#include "engine/reference.h"
-#include "engine/scene.h"
+#include "engine/steps/area_filters.h"
+#include "engine/steps/paint_areas.h"
+#include "engine/steps/projection.h"
+#include "engine/core/reference.h"
+#include "engine/core/scene.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // swaps the part in only when the whole load succeeded (broken geometry included). A load that fails leaves the scene
 // as it was; a load run by a conversion inside another load is simply an earlier load,
 // which the outer one then replaces.
-#include "engine/custom_axis.h"
-#include "engine/scene.h"
+#include "engine/core/custom_axis.h"
+#include "engine/core/scene.h"
 #include "convert.h"
 #include "guard.h"
 #include "host.h"

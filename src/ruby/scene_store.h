@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "engine/scene.h"
+#include "engine/core/scene.h"
 
 namespace binding {
 

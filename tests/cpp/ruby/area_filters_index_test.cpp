@@ -7,7 +7,7 @@
 #include <string>
 
 #include "module_functions.h"
-#include "engine/reference.h"
+#include "engine/core/reference.h"
 #include "ruby_test_support.h"
 
 using engine_test::call_module_function;
