@@ -1,10 +1,6 @@
 #include "projection.h"
 
-#include "engine/core/reference.h"
-
 namespace engine {
-
-bool use_reference_algorithms = false;
 
 Prompted<std::vector<Projected>> project_down(const Surface &surface, const std::vector<math::float3> &points,
                                               TimeLimitPrompt &prompt) {

@@ -69,9 +69,10 @@ bool same_bits(const math::float3 &a, const math::float3 &b) { return a.BitEqual
 void expect_same_as_full_scan(const std::vector<Face> &faces, const std::vector<math::float3> &ps, const char *what,
                               size_t least = 1) {
     const engine::Surface surface(faces, false, math::Quat::identity);
-    engine::use_reference_algorithms = true;
-    const std::vector<engine::Projected> expected = project(surface, ps);
-    engine::use_reference_algorithms = false;
+    const std::vector<engine::Projected> expected = [&] {
+        const engine::ReferenceAlgorithms scope;
+        return project(surface, ps);
+    }();
     const std::vector<engine::Projected> indexed = project(surface, ps);
     ASSERT_GE(expected.size(), least) << what;
     ASSERT_EQ(expected.size(), indexed.size()) << what;

@@ -82,11 +82,9 @@ std::vector<engine::PointRecord> records(const std::vector<OutlinePoints> &outli
 engine::Prompted<std::vector<engine::Kept>> run(const std::vector<engine::PointRecord> &rs,
                                                 const std::vector<OutlinePoints> &outlines,
                                                 const engine::AreaSettings &settings, bool reference) {
-    engine::use_reference_algorithms = reference;
+    const engine::ReferenceAlgorithms scope(reference);
     engine::TimeLimitPrompt prompt({1e9, 0, false}, engine::no_hooks());
-    auto out = engine::area_filter(rs, outlines, settings, prompt);
-    engine::use_reference_algorithms = false;
-    return out;
+    return engine::area_filter(rs, outlines, settings, prompt);
 }
 
 bool same(const engine::Kept &a, const engine::Kept &b) {

@@ -54,11 +54,9 @@ std::vector<engine::PointRecord> records(unsigned seed) {
 
 std::vector<engine::Kept> filtered(const engine::ObjectAreas &areas, const std::vector<engine::PointRecord> &rs,
                                    bool reference) {
-    engine::use_reference_algorithms = reference;
+    const engine::ReferenceAlgorithms scope(reference);
     engine::TimeLimitPrompt prompt({1e9, 0, true}, engine::no_hooks());
-    const std::vector<engine::Kept> kept = engine::object_area_filter(areas, rs, prompt).result;
-    engine::use_reference_algorithms = false;
-    return kept;
+    return engine::object_area_filter(areas, rs, prompt).result;
 }
 
 TEST(ObjectAreaFilter, KeepsExactlyWhatTheReferenceKeeps) {

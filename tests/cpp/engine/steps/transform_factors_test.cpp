@@ -163,10 +163,9 @@ TEST(InstanceComposition, EachStepGivesTheReferenceBitsOnOddValues) {
         };
         const Step &step = steps[k % (sizeof steps / sizeof steps[0])];
         auto after = [&](bool reference) {
-            engine::use_reference_algorithms = reference;
+            const engine::ReferenceAlgorithms scope(reference);
             engine::InstanceComposition m(start, pivot);
             step(m);
-            engine::use_reference_algorithms = false;
             return m.matrix();
         };
         const float4x4 fast = after(false), reference = after(true);

@@ -48,11 +48,9 @@ TEST(PositionLessPivot, TheCasesThatNeedCare) {
 std::vector<engine::Placement> placements(const std::vector<engine::PointRecord> &records,
                                           const std::vector<engine::Definition> &defs,
                                           const engine::TransformSettings &s, bool reference) {
-    engine::use_reference_algorithms = reference;
+    const engine::ReferenceAlgorithms scope(reference);
     engine::Pace pace(engine::no_hooks());
-    const std::vector<engine::Placement> result = engine::random_transforms(records, defs, s, pace);
-    engine::use_reference_algorithms = false;
-    return result;
+    return engine::random_transforms(records, defs, s, pace);
 }
 
 // Whether the step gives the reference's transformations bit for bit; the first difference
