@@ -12,24 +12,6 @@
 
 namespace binding {
 
-// The face normals of the installed surface. They live in a Ruby Array that the collector
-// marks (and updates when it compacts), so the engine refers to them by index only; hidden
-// from ObjectSpace, so that no script can empty it under the projection.
-static VALUE surface_normals = Qnil;
-
-HeldScene hold_scene() {
-    if (NIL_P(surface_normals)) {
-        protect([] {
-            // Registered before the Array is made: registering allocates, and a collection
-            // then must already see the new Array.
-            rb_gc_register_address(&surface_normals);
-            surface_normals = rb_obj_hide(rb_ary_new());
-            return Qnil;
-        });
-    }
-    return {engine::current_scene(), surface_normals};
-}
-
 // The points of a face, a curve or a footprint: at least `least` of them (a face of fewer
 // than three has no plane, a curve of one point no segment), each with finite coordinates
 // (a number past the float range is infinite once read). Broken geometry is refused with its
@@ -70,8 +52,7 @@ static VALUE initialize_surface(VALUE faces, VALUE use_axis, VALUE axis) {
     }
     auto surface = std::make_shared<const engine::Surface>(std::move(vertices), rotate, q);
     const float min_x = surface->bounds().minCorner.x;
-    engine::install_surface(std::move(surface));
-    surface_normals = normals;
+    store_surface(std::move(surface), normals);
     RB_GC_GUARD(list);
     return float_value(min_x);
 }

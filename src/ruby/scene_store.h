@@ -17,4 +17,7 @@ struct HeldScene {
 
 HeldScene hold_scene();
 
+// Installs a new surface together with its face normals, one per face, as Ruby passed them.
+void store_surface(std::shared_ptr<const engine::Surface> surface, VALUE normals);
+
 }  // namespace binding

@@ -1,4 +1,4 @@
-// Preview boxes of placed instances, GUIDs, and the erase tool's search.
+// Preview boxes of placed instances, and GUIDs.
 #pragma once
 
 #include <array>
@@ -33,11 +33,5 @@ std::string new_guid_text();
 
 // More GUIDs than this in one call are refused, as the generators refuse more points.
 constexpr long kMaxGuids = 16777216;  // 2^24
-
-// The erase tool's reach around the cursor, in plan view.
-constexpr float kEraseRadius = 8.0f;
-
-// Indices of the points whose plan-view position lies within the erase radius of the cursor.
-std::vector<long> points_near(const std::vector<math::float3> &points, const math::float3 &cursor);
 
 }  // namespace engine
