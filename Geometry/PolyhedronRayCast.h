@@ -5,8 +5,9 @@
 // (PolyhedronFaceTree). A source offers:
 //   const AABB &Bounds() const;                       the polyhedron's vertex bounds
 //   PolyhedronFaceFrame Frame(int faceIndex) const;   the face's frame (FaceFrameOf)
-//   bool MeetsRectangle(faceIndex, origin, dir, reach) const;
-//   void VisitNearRay(origin, dir, reach, nearFace, visit) const;
+//   NearRay Near(origin, dir, reach) const;           what it needs of a ray, once per cast
+//   bool MeetsRectangle(faceIndex, nearRay) const;
+//   void VisitNearRay(nearRay, nearFace, visit) const;
 // VisitNearRay calls visit(faceIndex) for castable faces, each at most once, until visit
 // returns true. It may leave out a face only when the ray from origin along dir passes farther
 // than reach (FaceReach) from the face's frame rectangle, the extent of its vertices along its
@@ -45,9 +46,11 @@ public:
     explicit EveryPolyhedronFace(const Polyhedron &p) : p_(p), bounds_(p.MinimalEnclosingAABB()) {}
     const AABB &Bounds() const { return bounds_; }
     PolyhedronFaceFrame Frame(int faceIndex) const { return FaceFrameOf(p_, faceIndex); }
-    bool MeetsRectangle(int, const float3 &, const float3 &, const FaceReach &) const { return true; }
+    struct NearRay {};
+    NearRay Near(const float3 &, const float3 &, const FaceReach &) const { return {}; }
+    bool MeetsRectangle(int, NearRay) const { return true; }
     template <typename Visit>
-    void VisitNearRay(const float3 &, const float3 &, const FaceReach &, int, Visit visit) const {
+    void VisitNearRay(NearRay, int, Visit visit) const {
         for (std::size_t j = 0; j < p_.f.size(); ++j)
             if (CastableFace(p_, p_.f[j]) && visit(static_cast<int>(j))) return;
     }
@@ -140,9 +143,10 @@ Cast CastRay(const Polyhedron &p, const FaceSource &faces, RelativePlanes &plane
         return true;
     };
     const RecentStops tried = stops;
+    const auto near = faces.Near(point, dir, reach);
     for (int j : tried)
-        if (faces.MeetsRectangle(j, point, dir, reach) && stopsAt(j)) return cast;
-    faces.VisitNearRay(point, dir, reach, tried.Latest(), [&](int j) { return !tried.Holds(j) && stopsAt(j); });
+        if (faces.MeetsRectangle(j, near) && stopsAt(j)) return cast;
+    faces.VisitNearRay(near, tried.Latest(), [&](int j) { return !tried.Holds(j) && stopsAt(j); });
     return cast;
 }
 
