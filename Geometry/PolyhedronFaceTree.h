@@ -10,6 +10,27 @@
 
 namespace math {
 
+namespace face_tree {
+
+using Lanes = float __attribute__((vector_size(16)));
+
+// A ray and the reach around it: one float each (T = float) or the same in every lane
+// (T = Lanes).
+template <typename T>
+struct RayReach {
+    T origin[3], dir[3];
+    T across;      // reach across a face's plane, with the slack
+    T alongPlane;  // reach along it, with the slack
+};
+
+// Face frames and rectangles: one face (T = float) or one face per lane (T = Lanes).
+template <typename T>
+struct FaceBounds {
+    T normal[3], offset, axes[2][3], lo[2], hi[2];
+};
+
+}  // namespace face_tree
+
 // A bounding-volume tree over the castable faces of a polyhedron, the face source of the ray
 // cast (PolyhedronRayCast.h) for many queries against one solid. A face is bounded by its frame
 // rectangle: the extent of its vertices along its frame axes u and w, laid in its plane. That
@@ -30,10 +51,10 @@ public:
 
     explicit PolyhedronFaceTree(const Polyhedron &p);
 
-    using Lanes = float __attribute__((vector_size(16)));
+    using Lanes = face_tree::Lanes;
     static constexpr int kLanes = 4;
 
-    // A ray and the reach around it, broadcast across the lanes once per cast.
+    // A ray and the reach around it, for one face and across the lanes, once per cast.
     class NearRay {
     public:
         NearRay(const float3 &origin, const float3 &dir, const FaceReach &reach, float magnitude);
@@ -41,11 +62,11 @@ public:
     private:
         friend class PolyhedronFaceTree;
         bool boxed;  // whether a finite ray and reach let boxes leave faces out
-        Lanes origin[3], dir[3], inverse[3];
-        bool moves[3];     // whether the ray moves along the axis at all
-        Lanes grow;        // how far a face box grows: reach in any direction, and the slack
-        Lanes across;      // reach across a face's plane, and the slack
-        Lanes alongPlane;  // reach along it, and the slack
+        face_tree::RayReach<float> one;
+        face_tree::RayReach<Lanes> lanes;
+        Lanes inverse[3];
+        bool moves[3];  // whether the ray moves along the axis at all
+        Lanes grow;     // how far a face box grows: reach in any direction, with the slack
     };
 
     const AABB &Bounds() const { return bounds_; }
@@ -65,16 +86,16 @@ private:
         int child[kLanes];
         int count;
     };
-    // Up to four faces, their frames and rectangles lane by lane; an empty lane never meets.
+    // Up to four faces lane by lane; lanes past count are left out.
     struct Leaf {
-        Lanes normal[3], offset, axes[2][3], lo[2], hi[2];
+        face_tree::FaceBounds<Lanes> bounds;
         int face[kLanes];
         int count;
     };
     std::vector<PolyhedronFaceFrame> frames_;  // by face index; set for castable faces only
     std::vector<char> castable_;               // by face index
     std::vector<int> leafOf_;                  // by face index: the leaf holding it, or -1
-    std::vector<int> laneOf_;                  // by face index: its lane in that leaf
+    std::vector<face_tree::FaceBounds<float>> faceBounds_;  // by face index; set for boxed faces only
     std::vector<Node> nodes_;                  // node 0 is the root, when there are two leaves or more
     std::vector<Leaf> leaves_;
     std::vector<int> unboxed_;                 // castable faces without a finite rectangle
@@ -89,7 +110,7 @@ private:
     // The lanes of the node whose child box the ray meets, and where it enters each.
     static int MeetsBoxes(const Node &node, const NearRay &ray, Lanes &entry);
     // The lanes of the leaf whose face rectangle the ray may pass within reach of.
-    static int MeetsRectangles(const Leaf &leaf, const NearRay &ray);
+    static int MeetsRectangles(const Leaf &leaf, const face_tree::RayReach<Lanes> &ray);
 };
 
 template <typename Visit>
@@ -104,7 +125,7 @@ void PolyhedronFaceTree::VisitNearRay(const NearRay &ray, int nearFace, Visit vi
     if (leaves_.empty()) return;
     auto visitLeaf = [&](int at) {
         const Leaf &leaf = leaves_[at];
-        const int meets = MeetsRectangles(leaf, ray);
+        const int meets = MeetsRectangles(leaf, ray.lanes);
         for (int k = 0; k < leaf.count; ++k)
             if ((meets >> k & 1) && visit(leaf.face[k])) return true;
         return false;
