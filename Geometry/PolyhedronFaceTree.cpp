@@ -150,20 +150,25 @@ PolyhedronFaceTree::NearRay::NearRay(const float3 &o, const float3 &d, const Fac
     : boxed(o.IsFinite() && d.IsFinite() && reach.along >= 0.f && reach.across >= 0.f) {
     const float slack = kSlack * std::max(magnitude, MaxAbsCoordinate(o));
     for (int k = 0; k < 3; ++k) {
-        moves[k] = std::fabs(d.At(k)) > kStill;
         one.origin[k] = o.At(k);
         one.dir[k] = d.At(k);
-        lanes.origin[k] = Broadcast(o.At(k));
-        lanes.dir[k] = Broadcast(d.At(k));
-        inverse[k] = Broadcast(moves[k] ? 1.f / d.At(k) : 0.f);
     }
     one.across = reach.across + slack;
     one.alongPlane = reach.along + slack;
-    lanes.across = Broadcast(one.across);
-    lanes.alongPlane = Broadcast(one.alongPlane);
     // A point within reach of a rectangle, along its plane and across it, lies within
     // 1.4142136 * along + across of its world box.
-    grow = Broadcast(1.4142136f * reach.along + reach.across + slack);
+    grow = 1.4142136f * reach.along + reach.across + slack;
+}
+
+PolyhedronFaceTree::RayLanes::RayLanes(const NearRay &ray) : grow(Broadcast(ray.grow)) {
+    for (int k = 0; k < 3; ++k) {
+        moves[k] = std::fabs(ray.one.dir[k]) > kStill;
+        reach.origin[k] = Broadcast(ray.one.origin[k]);
+        reach.dir[k] = Broadcast(ray.one.dir[k]);
+        inverse[k] = Broadcast(moves[k] ? 1.f / ray.one.dir[k] : 0.f);
+    }
+    reach.across = Broadcast(ray.one.across);
+    reach.alongPlane = Broadcast(ray.one.alongPlane);
 }
 
 PolyhedronFaceTree::PolyhedronFaceTree(const Polyhedron &p)
@@ -264,7 +269,7 @@ bool PolyhedronFaceTree::MeetsRectangle(int faceIndex, const NearRay &ray) const
 
 // A slab test per axis; an axis the ray does not move along keeps the boxes its origin lies
 // across.
-int PolyhedronFaceTree::MeetsBoxes(const Node &node, const NearRay &ray, Lanes &entry) {
+int PolyhedronFaceTree::MeetsBoxes(const Node &node, const RayLanes &ray, Lanes &entry) {
     Lanes near = Broadcast(0.f);
     Lanes far = Broadcast(INFINITY);
     LaneMask meets = near == near;
@@ -272,11 +277,11 @@ int PolyhedronFaceTree::MeetsBoxes(const Node &node, const NearRay &ray, Lanes &
         const Lanes lo = node.lo[k] - ray.grow;
         const Lanes hi = node.hi[k] + ray.grow;
         if (!ray.moves[k]) {
-            meets &= (ray.lanes.origin[k] >= lo) & (ray.lanes.origin[k] <= hi);
+            meets &= (ray.reach.origin[k] >= lo) & (ray.reach.origin[k] <= hi);
             continue;
         }
-        const Lanes t0 = (lo - ray.lanes.origin[k]) * ray.inverse[k];
-        const Lanes t1 = (hi - ray.lanes.origin[k]) * ray.inverse[k];
+        const Lanes t0 = (lo - ray.reach.origin[k]) * ray.inverse[k];
+        const Lanes t1 = (hi - ray.reach.origin[k]) * ray.inverse[k];
         near = Max(near, Min(t0, t1));
         far = Min(far, Max(t0, t1));
     }

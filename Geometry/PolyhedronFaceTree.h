@@ -54,7 +54,7 @@ public:
     using Lanes = face_tree::Lanes;
     static constexpr int kLanes = 4;
 
-    // A ray and the reach around it, for one face and across the lanes, once per cast.
+    // A ray and the reach around it, once per cast.
     class NearRay {
     public:
         NearRay(const float3 &origin, const float3 &dir, const FaceReach &reach, float magnitude);
@@ -63,10 +63,7 @@ public:
         friend class PolyhedronFaceTree;
         bool boxed;  // whether a finite ray and reach let boxes leave faces out
         face_tree::RayReach<float> one;
-        face_tree::RayReach<Lanes> lanes;
-        Lanes inverse[3];
-        bool moves[3];  // whether the ray moves along the axis at all
-        Lanes grow;     // how far a face box grows: reach in any direction, with the slack
+        float grow;  // how far a face box grows: reach in any direction, with the slack
     };
 
     const AABB &Bounds() const { return bounds_; }
@@ -107,8 +104,16 @@ private:
     int MakeLeaf(const Parts &parts, int begin, int end);
     static AABB BoxOf(const Parts &parts, int begin, int end);
     static int SplitAtMedian(Parts &parts, int begin, int end);
+    // The ray across the lanes, for a walk of the tree.
+    struct RayLanes {
+        face_tree::RayReach<Lanes> reach;
+        Lanes inverse[3];
+        bool moves[3];  // whether the ray moves along the axis at all
+        Lanes grow;
+        explicit RayLanes(const NearRay &ray);
+    };
     // The lanes of the node whose child box the ray meets, and where it enters each.
-    static int MeetsBoxes(const Node &node, const NearRay &ray, Lanes &entry);
+    static int MeetsBoxes(const Node &node, const RayLanes &ray, Lanes &entry);
     // The lanes of the leaf whose face rectangle the ray may pass within reach of.
     static int MeetsRectangles(const Leaf &leaf, const face_tree::RayReach<Lanes> &ray);
 };
@@ -123,9 +128,10 @@ void PolyhedronFaceTree::VisitNearRay(const NearRay &ray, int nearFace, Visit vi
     for (int face : unboxed_)
         if (visit(face)) return;
     if (leaves_.empty()) return;
+    const RayLanes lanes(ray);
     auto visitLeaf = [&](int at) {
         const Leaf &leaf = leaves_[at];
-        const int meets = MeetsRectangles(leaf, ray.lanes);
+        const int meets = MeetsRectangles(leaf, lanes.reach);
         for (int k = 0; k < leaf.count; ++k)
             if ((meets >> k & 1) && visit(leaf.face[k])) return true;
         return false;
@@ -147,7 +153,7 @@ void PolyhedronFaceTree::VisitNearRay(const NearRay &ray, int nearFace, Visit vi
         }
         const Node &node = nodes_[at];
         Lanes entry;
-        const int meets = MeetsBoxes(node, ray, entry);
+        const int meets = MeetsBoxes(node, lanes, entry);
         // The nearer children on top of the stack: near faces are the likeliest to stop a cast.
         int order[kLanes];
         int n = 0;

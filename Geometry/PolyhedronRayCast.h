@@ -143,9 +143,11 @@ Cast CastRay(const Polyhedron &p, const FaceSource &faces, RelativePlanes &plane
         return true;
     };
     const RecentStops tried = stops;
+    // The latest stop goes straight to the face test: it most often stops this cast too.
+    if (tried.Latest() >= 0 && stopsAt(tried.Latest())) return cast;
     const auto near = faces.Near(point, dir, reach);
-    for (int j : tried)
-        if (faces.MeetsRectangle(j, near) && stopsAt(j)) return cast;
+    for (const int *j = tried.begin() + 1; j < tried.end(); ++j)
+        if (faces.MeetsRectangle(*j, near) && stopsAt(*j)) return cast;
     faces.VisitNearRay(near, tried.Latest(), [&](int j) { return !tried.Holds(j) && stopsAt(j); });
     return cast;
 }
