@@ -11,9 +11,7 @@ namespace math {
 
 namespace {
 
-using face_tree::FaceBounds;
-using face_tree::Lanes;
-using face_tree::RayReach;
+using Lanes = PolyhedronFaceTree::Lanes;
 using LaneMask = int __attribute__((vector_size(16)));
 
 const int kLanes = PolyhedronFaceTree::kLanes;
@@ -30,22 +28,11 @@ double Dot(const float3 &a, const float3 &b) { return double(a.x) * b.x + double
 
 Lanes Broadcast(float value) { return Lanes{value, value, value, value}; }
 
-// The value as a T: itself, or in every lane.
-template <typename T>
-T Splat(float value);
-template <>
-float Splat<float>(float value) { return value; }
-template <>
-Lanes Splat<Lanes>(float value) { return Broadcast(value); }
+Lanes Min(Lanes a, Lanes b) { return a < b ? a : b; }
 
-template <typename T>
-T Min(T a, T b) { return a < b ? a : b; }
+Lanes Max(Lanes a, Lanes b) { return a > b ? a : b; }
 
-template <typename T>
-T Max(T a, T b) { return a > b ? a : b; }
-
-template <typename T>
-T Abs(T a) { return a < 0.f ? -a : a; }
+Lanes Abs(Lanes a) { return a < 0.f ? -a : a; }
 
 // The lanes set in the mask, one bit each, the first lowest.
 int Bits(LaneMask mask) { return (mask[0] & 1) | (mask[1] & 2) | (mask[2] & 4) | (mask[3] & 8); }
@@ -85,35 +72,6 @@ AABB WorldBox(const PolyhedronFaceFrame &frame, const PolyhedronFaceTree::Rectan
     return box;
 }
 
-// Where the ray runs within reach across of the plane, its coordinates along the two axes run
-// over intervals that must meet the rectangle grown by reach along; checked apart, which only
-// ever keeps more faces. A ray parallel to the plane, and any face whose arithmetic overflows
-// to NaN, is kept. One face (T = float, a bool) or four (T = Lanes, a lane mask).
-template <typename T>
-auto MeetsFaces(const FaceBounds<T> &f, const RayReach<T> &ray) {
-    auto dot = [](const T(&a)[3], const T(&b)[3]) { return (a[0] * b[0] + a[1] * b[1]) + a[2] * b[2]; };
-    const T rate = dot(ray.dir, f.normal);
-    const T height = dot(ray.origin, f.normal) - f.offset;
-    const auto parallel = !(Abs(rate) > kStill);
-    const T inverse = Splat<T>(1.f) / (parallel ? Splat<T>(1.f) : rate);
-    const T enter = (-ray.across - height) * inverse;
-    const T leave = (ray.across - height) * inverse;
-    const auto unknown = (enter != enter) | (leave != leave);
-    const T first = Max(Min(enter, leave), Splat<T>(0.f));
-    const T last = Max(enter, leave);
-    auto misses = last < 0.f;
-    for (int a = 0; a < 2; ++a) {
-        const T start = dot(ray.origin, f.axes[a]);
-        const T step = dot(ray.dir, f.axes[a]);
-        const T from = start + first * step;
-        const T to = start + last * step;
-        const T lo = f.lo[a] - ray.alongPlane;
-        const T hi = f.hi[a] + ray.alongPlane;
-        misses = misses | ((from < lo) & (to < lo)) | ((from > hi) & (to > hi));
-    }
-    return parallel | unknown | !misses;
-}
-
 }  // namespace
 
 // What the build works over: the boxed faces, reordered as it goes, and by face index their
@@ -150,32 +108,22 @@ PolyhedronFaceTree::NearRay::NearRay(const float3 &o, const float3 &d, const Fac
     : boxed(o.IsFinite() && d.IsFinite() && reach.along >= 0.f && reach.across >= 0.f) {
     const float slack = kSlack * std::max(magnitude, MaxAbsCoordinate(o));
     for (int k = 0; k < 3; ++k) {
-        one.origin[k] = o.At(k);
-        one.dir[k] = d.At(k);
+        moves[k] = std::fabs(d.At(k)) > kStill;
+        origin[k] = Broadcast(o.At(k));
+        dir[k] = Broadcast(d.At(k));
+        inverse[k] = Broadcast(moves[k] ? 1.f / d.At(k) : 0.f);
     }
-    one.across = reach.across + slack;
-    one.alongPlane = reach.along + slack;
     // A point within reach of a rectangle, along its plane and across it, lies within
     // 1.4142136 * along + across of its world box.
-    grow = 1.4142136f * reach.along + reach.across + slack;
-}
-
-PolyhedronFaceTree::RayLanes::RayLanes(const NearRay &ray) : grow(Broadcast(ray.grow)) {
-    for (int k = 0; k < 3; ++k) {
-        moves[k] = std::fabs(ray.one.dir[k]) > kStill;
-        reach.origin[k] = Broadcast(ray.one.origin[k]);
-        reach.dir[k] = Broadcast(ray.one.dir[k]);
-        inverse[k] = Broadcast(moves[k] ? 1.f / ray.one.dir[k] : 0.f);
-    }
-    reach.across = Broadcast(ray.one.across);
-    reach.alongPlane = Broadcast(ray.one.alongPlane);
+    grow = Broadcast(1.4142136f * reach.along + reach.across + slack);
+    across = Broadcast(reach.across + slack);
+    alongPlane = Broadcast(reach.along + slack);
 }
 
 PolyhedronFaceTree::PolyhedronFaceTree(const Polyhedron &p)
     : frames_(p.f.size()),
       castable_(p.f.size(), 0),
       leafOf_(p.f.size(), -1),
-      faceBounds_(p.f.size()),
       bounds_(p.MinimalEnclosingAABB()),
       magnitude_(0.f) {
     Parts parts{{}, std::vector<Rectangle>(p.f.size()), std::vector<AABB>(p.f.size()), std::vector<float3>(p.f.size())};
@@ -219,6 +167,7 @@ int PolyhedronFaceTree::Build(Parts &parts, int begin, int end) {
             n.hi[c][k] = box.maxCorner.At(c);
         }
         n.child[k] = child;
+        if (child < 0) leafParent_[~child] = node;
     }
     nodes_[node].count = count;
     return node;
@@ -231,30 +180,20 @@ int PolyhedronFaceTree::MakeLeaf(const Parts &parts, int begin, int end) {
         const int j = parts.faces[begin + k];
         const PolyhedronFaceFrame &frame = frames_[j];
         const float3 axes[2] = {frame.u, frame.w};
-        FaceBounds<float> &one = faceBounds_[j];
         for (int c = 0; c < 3; ++c) {
-            one.normal[c] = frame.plane.normal.At(c);
-            for (int a = 0; a < 2; ++a) one.axes[a][c] = axes[a].At(c);
+            leaf.normal[c][k] = frame.plane.normal.At(c);
+            for (int a = 0; a < 2; ++a) leaf.axes[a][c][k] = axes[a].At(c);
         }
-        one.offset = frame.plane.d;
+        leaf.offset[k] = frame.plane.d;
         for (int a = 0; a < 2; ++a) {
-            one.lo[a] = parts.rectangles[j].lo[a];
-            one.hi[a] = parts.rectangles[j].hi[a];
-        }
-        FaceBounds<Lanes> &lanes = leaf.bounds;
-        for (int c = 0; c < 3; ++c) {
-            lanes.normal[c][k] = one.normal[c];
-            for (int a = 0; a < 2; ++a) lanes.axes[a][c][k] = one.axes[a][c];
-        }
-        lanes.offset[k] = one.offset;
-        for (int a = 0; a < 2; ++a) {
-            lanes.lo[a][k] = one.lo[a];
-            lanes.hi[a][k] = one.hi[a];
+            leaf.lo[a][k] = parts.rectangles[j].lo[a];
+            leaf.hi[a][k] = parts.rectangles[j].hi[a];
         }
         leaf.face[k] = j;
         leafOf_[j] = static_cast<int>(leaves_.size());
     }
     leaves_.push_back(leaf);
+    leafParent_.push_back(-1);
     return ~static_cast<int>(leaves_.size() - 1);
 }
 
@@ -263,13 +202,9 @@ PolyhedronFaceTree::NearRay PolyhedronFaceTree::Near(const float3 &origin, const
     return NearRay(origin, dir, reach, magnitude_);
 }
 
-bool PolyhedronFaceTree::MeetsRectangle(int faceIndex, const NearRay &ray) const {
-    return leafOf_[faceIndex] < 0 || !ray.boxed || MeetsFaces(faceBounds_[faceIndex], ray.one);
-}
-
 // A slab test per axis; an axis the ray does not move along keeps the boxes its origin lies
 // across.
-int PolyhedronFaceTree::MeetsBoxes(const Node &node, const RayLanes &ray, Lanes &entry) {
+int PolyhedronFaceTree::MeetsBoxes(const Node &node, const NearRay &ray, Lanes &entry) {
     Lanes near = Broadcast(0.f);
     Lanes far = Broadcast(INFINITY);
     LaneMask meets = near == near;
@@ -277,11 +212,11 @@ int PolyhedronFaceTree::MeetsBoxes(const Node &node, const RayLanes &ray, Lanes 
         const Lanes lo = node.lo[k] - ray.grow;
         const Lanes hi = node.hi[k] + ray.grow;
         if (!ray.moves[k]) {
-            meets &= (ray.reach.origin[k] >= lo) & (ray.reach.origin[k] <= hi);
+            meets &= (ray.origin[k] >= lo) & (ray.origin[k] <= hi);
             continue;
         }
-        const Lanes t0 = (lo - ray.reach.origin[k]) * ray.inverse[k];
-        const Lanes t1 = (hi - ray.reach.origin[k]) * ray.inverse[k];
+        const Lanes t0 = (lo - ray.origin[k]) * ray.inverse[k];
+        const Lanes t1 = (hi - ray.origin[k]) * ray.inverse[k];
         near = Max(near, Min(t0, t1));
         far = Min(far, Max(t0, t1));
     }
@@ -290,8 +225,32 @@ int PolyhedronFaceTree::MeetsBoxes(const Node &node, const RayLanes &ray, Lanes 
     return Bits(meets) & Filled(node.count);
 }
 
-int PolyhedronFaceTree::MeetsRectangles(const Leaf &leaf, const RayReach<Lanes> &ray) {
-    return Bits(MeetsFaces(leaf.bounds, ray)) & Filled(leaf.count);
+// Where the ray runs within reach across of the plane, its coordinates along the two axes run
+// over intervals that must meet the rectangle grown by reach along; checked apart, which only
+// ever keeps more faces. A ray parallel to the plane, and any lane whose arithmetic overflows
+// to NaN, is kept.
+int PolyhedronFaceTree::MeetsRectangles(const Leaf &leaf, const NearRay &ray) {
+    auto dot = [](const Lanes(&a)[3], const Lanes(&b)[3]) { return (a[0] * b[0] + a[1] * b[1]) + a[2] * b[2]; };
+    const Lanes rate = dot(ray.dir, leaf.normal);
+    const Lanes height = dot(ray.origin, leaf.normal) - leaf.offset;
+    const LaneMask parallel = !(Abs(rate) > kStill);
+    const Lanes inverse = 1.f / (parallel ? Broadcast(1.f) : rate);
+    const Lanes enter = (-ray.across - height) * inverse;
+    const Lanes leave = (ray.across - height) * inverse;
+    const LaneMask unknown = (enter != enter) | (leave != leave);
+    const Lanes first = Max(Min(enter, leave), Broadcast(0.f));
+    const Lanes last = Max(enter, leave);
+    LaneMask misses = last < 0.f;
+    for (int a = 0; a < 2; ++a) {
+        const Lanes start = dot(ray.origin, leaf.axes[a]);
+        const Lanes step = dot(ray.dir, leaf.axes[a]);
+        const Lanes from = start + first * step;
+        const Lanes to = start + last * step;
+        const Lanes lo = leaf.lo[a] - ray.alongPlane;
+        const Lanes hi = leaf.hi[a] + ray.alongPlane;
+        misses |= ((from < lo) & (to < lo)) | ((from > hi) & (to > hi));
+    }
+    return Bits(parallel | unknown | !misses) & Filled(leaf.count);
 }
 
 }  // namespace math

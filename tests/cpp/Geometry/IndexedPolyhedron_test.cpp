@@ -138,9 +138,9 @@ bool CastsAgree(const Polyhedron &p, const math::PolyhedronFaceTree &tree, const
     const math::ContainmentTolerances tolerances = math::ContainmentTolerances::For(tree.Bounds(), math::MaxAbsCoordinate(q));
     const math::FaceReach reach = math::ReachOf(tolerances);
     math::ray_cast::RelativePlanes planesA(p, q), planesB(p, q);
-    math::ray_cast::RecentStops stopsA, stopsB;
-    const math::ray_cast::Cast a = math::ray_cast::CastRay(p, every, planesA, stopsA, q, dir, tolerances, reach, 0.f);
-    const math::ray_cast::Cast b = math::ray_cast::CastRay(p, tree, planesB, stopsB, q, dir, tolerances, reach, 0.f);
+    int stopA = -1, stopB = -1;
+    const math::ray_cast::Cast a = math::ray_cast::CastRay(p, every, planesA, stopA, q, dir, tolerances, reach, 0.f);
+    const math::ray_cast::Cast b = math::ray_cast::CastRay(p, tree, planesB, stopB, q, dir, tolerances, reach, 0.f);
     return a.crossings == b.crossings &&
            (a.nearest <= tolerances.trustedClearance ? b.nearest == a.nearest : b.nearest > tolerances.trustedClearance);
 }
