@@ -131,14 +131,15 @@ TEST(IndexedPolyhedron, AnswersAsTheFullCastOnMalformedSolids) {
     }
 }
 
-// One cast through the tree and across every face: the same crossings, and the same nearness
-// wherever it is within the trusted clearance.
-bool CastsAgree(const Polyhedron &p, const math::PolyhedronFaceTree &tree, const float3 &q, const float3 &dir) {
+// One cast through the tree and across every face, each trying the face latest first: the same
+// crossings, and the same nearness wherever it is within the trusted clearance.
+bool CastsAgree(const Polyhedron &p, const math::PolyhedronFaceTree &tree, const float3 &q, const float3 &dir,
+                int latest = -1) {
     const math::EveryPolyhedronFace every(p);
     const math::ContainmentTolerances tolerances = math::ContainmentTolerances::For(tree.Bounds(), math::MaxAbsCoordinate(q));
     const math::FaceReach reach = math::ReachOf(tolerances);
     math::ray_cast::RelativePlanes planesA(p, q), planesB(p, q);
-    int stopA = -1, stopB = -1;
+    int stopA = latest, stopB = latest;
     const math::ray_cast::Cast a = math::ray_cast::CastRay(p, every, planesA, stopA, q, dir, tolerances, reach, 0.f);
     const math::ray_cast::Cast b = math::ray_cast::CastRay(p, tree, planesB, stopB, q, dir, tolerances, reach, 0.f);
     return a.crossings == b.crossings &&
@@ -159,11 +160,16 @@ TEST(IndexedPolyhedron, CastsSeeEveryFaceThatCounts) {
             for (size_t j = 0; j < p.f.size(); j += p.f.size() / 200 + 1) {
                 float3 dir = (p.v[p.f[j].v[0]] + p.v[p.f[j].v[1]] + p.v[p.f[j].v[2]]) * 0.33333334f - q;
                 if (dir.Normalize() <= 0.f) continue;
-                ++d.compared;
-                if (!CastsAgree(p, tree, q, dir) && d.differ++ == 0) d.first = q.ToString() + " toward face " + std::to_string(j);
+                // Without a latest face, and from the target face, whose neighbours the tree
+                // then visits ahead of the rest.
+                for (int latest : {-1, static_cast<int>(j)}) {
+                    ++d.compared;
+                    if (!CastsAgree(p, tree, q, dir, latest) && d.differ++ == 0)
+                        d.first = q.ToString() + " toward face " + std::to_string(j) + " after " + std::to_string(latest);
+                }
             }
         EXPECT_EQ(d.differ, 0) << p.f.size() << " faces: " << d.first;
-        EXPECT_GT(d.compared, 1000);
+        EXPECT_GT(d.compared, 2000);
     }
 }
 
