@@ -24,6 +24,9 @@ const float kSlack = 1e-5f;
 // less along an axis stays put there for any distance the boxes can matter at.
 const float kStill = 1e-20f;
 
+// Bins of box centres that a split chooses among.
+const int kBins = 16;
+
 double Dot(const float3 &a, const float3 &b) { return double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z; }
 
 Lanes Broadcast(float value) { return Lanes{value, value, value, value}; }
@@ -72,6 +75,13 @@ AABB WorldBox(const PolyhedronFaceFrame &frame, const PolyhedronFaceTree::Rectan
     return box;
 }
 
+int SplitAtMedian(std::vector<int> &faces, const std::vector<float3> &centres, int axis, int begin, int end) {
+    const int middle = begin + (end - begin) / 2;
+    std::nth_element(faces.begin() + begin, faces.begin() + middle, faces.begin() + end,
+                     [&](int a, int b) { return centres[a].At(axis) < centres[b].At(axis); });
+    return middle;
+}
+
 }  // namespace
 
 // What the build works over: the boxed faces, reordered as it goes, and by face index their
@@ -90,18 +100,60 @@ AABB PolyhedronFaceTree::BoxOf(const Parts &parts, int begin, int end) {
     return box;
 }
 
-// Orders faces[begin, end) about its middle by the box centres, along the axis where they
-// spread most, and returns the middle.
-int PolyhedronFaceTree::SplitAtMedian(Parts &parts, int begin, int end) {
+// Splits faces[begin, end) in two where the binned surface-area estimate of a ray's cost is
+// least: the boxes of the two sides weighted by their face counts, cut between bins of the box
+// centres along the axis where they spread most. Each side keeps a quarter of the faces or
+// more, which bounds the depth of the tree; where no cut does, or the centres do not spread,
+// the cut is at the median. Returns where the second side begins.
+int PolyhedronFaceTree::SplitBySurfaceArea(Parts &parts, int begin, int end) {
     std::vector<int> &faces = parts.faces;
     const std::vector<float3> &centres = parts.centres;
     AABB spread(centres[faces[begin]], centres[faces[begin]]);
     for (int k = begin + 1; k < end; ++k) spread.Enclose(centres[faces[k]]);
     const int axis = spread.Size().MaxElementIndex();
-    const int middle = begin + (end - begin) / 2;
-    std::nth_element(faces.begin() + begin, faces.begin() + middle, faces.begin() + end,
-                     [&](int a, int b) { return centres[a].At(axis) < centres[b].At(axis); });
-    return middle;
+    const float low = spread.minCorner.At(axis);
+    const float width = spread.maxCorner.At(axis) - low;
+    auto binOf = [&](int face) {
+        const int bin = static_cast<int>((centres[face].At(axis) - low) / width * kBins);
+        return std::min(std::max(bin, 0), kBins - 1);
+    };
+    if (!(width > 0.f) || !std::isfinite(width)) return SplitAtMedian(faces, centres, axis, begin, end);
+    AABB boxes[kBins];
+    int counts[kBins] = {};
+    for (AABB &box : boxes) box.SetNegativeInfinity();
+    for (int k = begin; k < end; ++k) {
+        const int bin = binOf(faces[k]);
+        boxes[bin].Enclose(parts.boxes[faces[k]].minCorner, parts.boxes[faces[k]].maxCorner);
+        ++counts[bin];
+    }
+    // The cost of cutting after each bin, from the left sweep and then the right one.
+    float leftCost[kBins];
+    AABB sweep;
+    sweep.SetNegativeInfinity();
+    int count = 0;
+    for (int b = 0; b < kBins - 1; ++b) {
+        sweep.Enclose(boxes[b].minCorner, boxes[b].maxCorner);
+        count += counts[b];
+        leftCost[b] = count > 0 ? sweep.SurfaceArea() * count : 0.f;
+    }
+    sweep.SetNegativeInfinity();
+    count = 0;
+    const int least = std::max(1, (end - begin) / 4);
+    int best = -1;
+    float bestCost = INFINITY;
+    for (int b = kBins - 1; b > 0; --b) {
+        sweep.Enclose(boxes[b].minCorner, boxes[b].maxCorner);
+        count += counts[b];
+        const float cost = leftCost[b - 1] + (count > 0 ? sweep.SurfaceArea() * count : 0.f);
+        if (count >= least && end - begin - count >= least && cost < bestCost) {
+            bestCost = cost;
+            best = b;
+        }
+    }
+    if (best < 0) return SplitAtMedian(faces, centres, axis, begin, end);
+    return static_cast<int>(std::partition(faces.begin() + begin, faces.begin() + end,
+                                           [&](int face) { return binOf(face) < best; }) -
+                            faces.begin());
 }
 
 PolyhedronFaceTree::NearRay::NearRay(const float3 &o, const float3 &d, const FaceReach &reach, float magnitude)
@@ -144,16 +196,16 @@ PolyhedronFaceTree::PolyhedronFaceTree(const Polyhedron &p)
 }
 
 // The subtree over faces[begin, end): a leaf (~index) of up to four faces, or a node (index)
-// over up to four parts cut at the medians of the box centres.
+// over up to four parts, each cut in two as SplitBySurfaceArea says.
 int PolyhedronFaceTree::Build(Parts &parts, int begin, int end) {
     if (end - begin <= kLanes) return MakeLeaf(parts, begin, end);
     // Two halves, each cut again where it holds more than a leaf.
     int cuts[kLanes + 1];
     int count = 0;
-    const int middle = SplitAtMedian(parts, begin, end);
+    const int middle = SplitBySurfaceArea(parts, begin, end);
     for (const std::pair<int, int> &half : {std::make_pair(begin, middle), std::make_pair(middle, end)}) {
         cuts[count++] = half.first;
-        if (half.second - half.first > kLanes) cuts[count++] = SplitAtMedian(parts, half.first, half.second);
+        if (half.second - half.first > kLanes) cuts[count++] = SplitBySurfaceArea(parts, half.first, half.second);
     }
     cuts[count] = end;
     const int node = static_cast<int>(nodes_.size());

@@ -85,7 +85,7 @@ private:
     int Build(Parts &parts, int begin, int end);
     int MakeLeaf(const Parts &parts, int begin, int end);
     static AABB BoxOf(const Parts &parts, int begin, int end);
-    static int SplitAtMedian(Parts &parts, int begin, int end);
+    static int SplitBySurfaceArea(Parts &parts, int begin, int end);
     // The lanes of the node whose child box the ray meets, and where it enters each.
     static int MeetsBoxes(const Node &node, const NearRay &ray, Lanes &entry);
     // The lanes of the leaf whose face rectangle the ray may pass within reach of.
@@ -141,7 +141,7 @@ void PolyhedronFaceTree::VisitNearRay(const NearRay &ray, int nearFace, Visit vi
         }
         return false;
     };
-    int stack[64];
+    int stack[128];  // three per level at most: splits keep a quarter or more a side, so under 40 levels
     const int nearLeaf = nearFace >= 0 && static_cast<size_t>(nearFace) < leafOf_.size() ? leafOf_[nearFace] : -1;
     int done = 0;  // the subtree visited around the near leaf; node 0, the root, is no child
     if (nearLeaf >= 0) {
