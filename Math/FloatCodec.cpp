@@ -1,12 +1,14 @@
 #include "Math/FloatCodec.h"
 
+#include <charconv>
 #include <climits>
-#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+
+#include <langinfo.h>
 
 #include "Math/Assume.h"
 #include "Math/grisu3.h"
@@ -72,6 +74,53 @@ const char *SkipSeparator(const char *str) {
     return SkipBlanks(str);
 }
 
+// Stops at the first difference, so never reads past the terminator of str.
+template <size_t N>
+bool StartsWith(const char *str, const char (&prefix)[N]) {
+    for (size_t i = 0; i + 1 < N; ++i)
+        if (str[i] != prefix[i]) return false;
+    return true;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Where std::from_chars reads the decimal at str as strtod does: past a "+", which from_chars
+// does not take, when a digit or a point comes after the sign. Null for any other text (a
+// hexadecimal "0x", an infinity, a NaN, a second sign), which only strtod reads.
+const char *PlainDecimalStart(const char *str) {
+    const char *const lead = *str == '+' || *str == '-' ? str + 1 : str;
+    if (!IsDigit(*lead) && *lead != '.') return nullptr;
+    if (lead[0] == '0' && (lead[1] == 'x' || lead[1] == 'X')) return nullptr;
+    return *str == '+' ? str + 1 : str;
+}
+
+// from_chars needs the end of the text; it is given this many characters at most. A number
+// that reaches the end of that window may go on beyond it, and so may one that stops at most
+// two characters before it, where the window cuts an "e" or "e-" off its exponent digits:
+// those go to strtod.
+constexpr size_t kQuickDecimalReach = 64;
+
+// strtod, or std::from_chars where that gives the same double and stops at the same place: a
+// plain decimal while the locale's decimal point is "." (from_chars knows no locale). Values
+// beyond the double range, which from_chars reports instead of rounding them to infinity or
+// zero, go to strtod as well.
+double ReadDecimal(const char *str, const char *&end) {
+    const char *const start = PlainDecimalStart(str);
+    if (start != nullptr && IsNeutralCLocale()) {
+        const char *const last = start + strnlen(start, kQuickDecimalReach);
+        double value;
+        const std::from_chars_result read = std::from_chars(start, last, value);
+        if (read.ec == std::errc() && (*last == '\0' || last - read.ptr > 2)) {
+            end = read.ptr;
+            return value;
+        }
+    }
+    char *stop = nullptr;
+    const double value = std::strtod(str, &stop);
+    end = stop;
+    return value;
+}
+
 enum class AfterPattern { Stop, SkipSeparator };
 
 template <typename Real>
@@ -81,7 +130,7 @@ Real Deserialize(const char *str, const char **outEndStr, AfterPattern afterPatt
     if (str == nullptr) return nan;
     str = SkipBlanks(str);
     if (*str == '\0') return nan;
-    if (std::strncmp(str, "NaN(", 4) == 0) {
+    if (StartsWith(str, "NaN(")) {
         unsigned long long pattern = 0;
         if (ReadHex(str + 4, Traits::kMaxHexDigits, pattern) == 0) return nan;
         const char *close = FindNext(str + 4, ')');
@@ -90,16 +139,14 @@ Real Deserialize(const char *str, const char **outEndStr, AfterPattern afterPatt
         return FromBits<Real>(static_cast<typename Traits::Bits>(pattern));
     }
     Real value;
-    if (std::strncmp(str, "-inf", 4) == 0) {
+    if (StartsWith(str, "-inf")) {
         value = -std::numeric_limits<Real>::infinity();
         str += 4;
-    } else if (std::strncmp(str, "inf", 3) == 0) {
+    } else if (StartsWith(str, "inf")) {
         value = std::numeric_limits<Real>::infinity();
         str += 3;
     } else {
-        char *end = nullptr;
-        value = static_cast<Real>(std::strtod(str, &end));
-        str = end;
+        value = static_cast<Real>(ReadDecimal(str, str));
     }
     str = SkipSeparator(str);
     if (outEndStr) *outEndStr = str;
@@ -136,7 +183,12 @@ int hexstr_to_u64(const char *str, unsigned long long *outValue) {
     return ReadHex(str, TextTraits<double>::kMaxHexDigits, *outValue);
 }
 
-bool IsNeutralCLocale() { return std::strcmp(std::localeconv()->decimal_point, ".") == 0; }
+// The locale's decimal point as localeconv gives it; localeconv would fill its whole record on
+// every call, and every decimal read asks.
+bool IsNeutralCLocale() {
+    const char *const point = nl_langinfo(RADIXCHAR);
+    return point[0] == '.' && point[1] == '\0';
+}
 
 int CountCommas(const char *start, const char *end) {
     int count = 0;

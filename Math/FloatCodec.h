@@ -11,11 +11,11 @@ namespace math {
 char *SerializeFloat(float value, char *buffer);
 
 // Reads one number after any blanks and control characters: "NaN(" with a hexadecimal bit
-// pattern, "-inf", "inf" or a decimal (strtod). After a decimal or infinity, blanks, one ","
-// or ";" and blanks again are skipped, so that lists read in sequence. Text that holds no
-// number gives 0 and consumes nothing; a null, empty or all-blank text, or "NaN(" without a
-// digit, gives the quiet NaN and leaves *outEndStr unwritten. Otherwise *outEndStr, when
-// outEndStr is not null, receives the position reached.
+// pattern, "-inf", "inf" or a decimal as strtod reads it, in the process locale. After a
+// decimal or infinity, blanks, one "," or ";" and blanks again are skipped, so that lists
+// read in sequence. Text that holds no number gives 0 and consumes nothing; a null, empty or
+// all-blank text, or "NaN(" without a digit, gives the quiet NaN and leaves *outEndStr
+// unwritten. Otherwise *outEndStr, when outEndStr is not null, receives the position reached.
 float DeserializeFloat(const char *str, const char **outEndStr);
 // The same for a double, with 64-bit NaN patterns.
 double DeserializeDouble(const char *str, const char **outEndStr);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +22,7 @@ constexpr uint64_t kFractionBits = 0x000FFFFFFFFFFFFFull;
 constexpr uint64_t kHiddenBit = 0x0010000000000000ull;
 constexpr int kExponentBias = 1075;  // 1023, plus 52 for the fraction read as an integer
 constexpr int kSubnormalExponent = -1074;
+constexpr int kBufferSize = 25;  // "-", 17 digits, a point, a three-digit exponent and the terminator
 
 // The scaled value's binary exponent is kept in this window, so that its integral part fits
 // 32 bits and its fractional part leaves room for multiplying by 10.
@@ -161,10 +163,31 @@ Boundaries BoundariesOf(uint64_t bits) {
     return {lower, w, upper};
 }
 
+// The binary exponents of the normalised significands of positive doubles: the least
+// subnormal shifted by 63 places, and the greatest finite double.
+constexpr int kMinNormalizedExponent = kSubnormalExponent - 63;
+constexpr int kMaxNormalizedExponent = 2046 - kExponentBias - 11;
+
+// ceil((-e - 61) * log10(2)), the decimal exponent that brings binary exponent e into the
+// target window, in integer arithmetic: the double product and its ceiling put two
+// conversions on the way to the digits.
+constexpr int DecimalExponentFor(int e) { return ((-e - 61) * 78913 + (1 << 18) - 1) >> 18; }
+
+// The ceiling of the double product (-e - 61) * 0.30102999566398114, which defines the
+// cached power, and the integer form agree on every exponent a double can bring.
+constexpr bool DecimalExponentsAgree() {
+    for (int e = kMinNormalizedExponent; e <= kMaxNormalizedExponent; ++e) {
+        const double product = (-e - 61) * 0.30102999566398114;
+        const int truncated = static_cast<int>(product);
+        if (DecimalExponentFor(e) != (truncated < product ? truncated + 1 : truncated)) return false;
+    }
+    return true;
+}
+static_assert(DecimalExponentsAgree(), "the integer decimal exponent differs from the double product's ceiling");
+
 // The smallest cached power that lifts a significand of binary exponent e into the target window.
 const CachedPower &CachedPowerFor(int e) {
-    const int k = static_cast<int>(std::ceil((-e - 61) * 0.30102999566398114));
-    const CachedPower &power = kCachedPowers[(k + 347) / 8];
+    const CachedPower &power = kCachedPowers[(DecimalExponentFor(e) + 347) / 8];
     assert(e + power.binaryExponent + 64 >= kMinTargetExponent);
     assert(e + power.binaryExponent + 64 <= kMaxTargetExponent);
     return power;
@@ -311,6 +334,14 @@ char *FormatDigits(char *out, const char *digits, int length, int exponent) {
     return out;
 }
 
+// The text of "%.17g" (the C locale's), terminated; the standard library writes it without
+// parsing a format.
+char *WriteSeventeenDigits(char *out, char *last, double value) {
+    out = std::to_chars(out, last, value, std::chars_format::general, 17).ptr;
+    *out = '\0';
+    return out;
+}
+
 }  // namespace
 
 int dtoa_grisu3(double value, char *buffer) {
@@ -333,6 +364,6 @@ int dtoa_grisu3(double value, char *buffer) {
     else if (ShortestDigits(bits, digits, length, exponent))
         out = FormatDigits(out, digits, length, exponent);
     else
-        out += std::sprintf(out, "%.17g", std::fabs(value));
+        out = WriteSeventeenDigits(out, buffer + kBufferSize - 1, std::fabs(value));
     return static_cast<int>(out - buffer);
 }

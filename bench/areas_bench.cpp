@@ -270,17 +270,20 @@ void ObjectAreas(benchmark::State &state, bool reference) {
     count(state, records.size(), kept);
 }
 
-// 2,000 round footprints of `sides` vertices (radius 3, in rows 33 apart) against 20,000
-// records spread over the terrain: round objects of 128 segments and more are ordinary.
+// 2,000 round footprints of `sides` vertices and `radius` (in rows 33 apart) against 20,000
+// records spread over the terrain: round objects of 128 segments and more are ordinary. The
+// thinner a footprint's triangles and the smaller it is beside the scene, the farther out
+// their float closest points need bounding.
 void ObjectAreasRound(benchmark::State &state) {
     const int sides = static_cast<int>(state.range(0));
+    const float radius = static_cast<float>(state.range(1));
     std::vector<std::vector<std::vector<math::float3>>> objects;
     for (int k = 0; k < 2000; ++k) {
         const float x = (k % 45) * 33.0f + 20.0f, y = (k / 45) * 33.0f + 20.0f;
         std::vector<math::float3> outline;
         for (int i = 0; i < sides; ++i) {
             const float a = 2.0f * static_cast<float>(M_PI) * i / sides;
-            outline.emplace_back(x + 3.0f * std::cos(a), y + 3.0f * std::sin(a), 0.0f);
+            outline.emplace_back(x + radius * std::cos(a), y + radius * std::sin(a), 0.0f);
         }
         objects.push_back({outline});
     }
@@ -336,7 +339,10 @@ BENCHMARK_CAPTURE(Areas, OutsideWavyReference, engine::AreaMode::outside, wavy, 
 BENCHMARK(LoadFootprints)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ObjectAreas, Indexed, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ObjectAreas, Reference, true)->Unit(benchmark::kMillisecond);
-BENCHMARK(ObjectAreasRound)->ArgName("sides")->Arg(96)->Arg(128)->Arg(160)->Unit(benchmark::kMillisecond);
+BENCHMARK(ObjectAreasRound)
+    ->ArgNames({"sides", "radius"})
+    ->ArgsProduct({{96, 128, 160, 360}, {3, 12}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(AreasOneFarRecord)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

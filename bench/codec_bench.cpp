@@ -1,9 +1,10 @@
 // The float text codec beside the standard library on the same values: writing the shortest
 // text (SerializeFloat; std::to_chars of the float widened to double, as the codec widens
-// it) and reading it back (DeserializeFloat, which reads with strtod; std::from_chars of a
-// double narrowed to float). Two sets of 4096 values: random bit patterns of every finite
-// float, and uniform values in [-1000, 1000]. Cases read library/operation/values; each
-// iteration handles one value, so the times are per float.
+// it) and reading it back (DeserializeFloat, which reads plain decimals with std::from_chars
+// after its own checks of the text and the locale; std::from_chars of a double narrowed to
+// float). Two sets of 4096 values: random bit patterns of every finite float, and uniform
+// values in [-1000, 1000]. Cases read library/operation/values; each iteration handles one
+// value, so the times are per float.
 #include <benchmark/benchmark.h>
 
 #include <charconv>

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Algorithm/Random/LCG.h"
 #include "Geometry/OBB.h"
@@ -36,10 +37,41 @@ public:
         if (count == count) total_ += count;
         check_count(total_, what_);
     }
+    double total() const { return total_; }
 
 private:
     const char *what_;
     double total_ = 0.0;
+};
+
+// Hands the points to the sink in batches of a few thousand, the last one at finish().
+class Batches {
+public:
+    // expected: how many points are about to come; NaN when not known.
+    Batches(PointSink &sink, bool bare_points, double expected) : sink_(sink) {
+        sink_.start(bare_points, expected == expected ? static_cast<size_t>(expected) : 0);
+        batch_.reserve(kSize);
+    }
+    void add(const GeneratedPoint &point) {
+        batch_.push_back(point);
+        if (batch_.size() == kSize) flush();
+    }
+    size_t made() const { return handed_ + batch_.size(); }
+    void finish() { flush(); }
+
+private:
+    static constexpr size_t kSize = 4096;
+
+    void flush() {
+        if (batch_.empty()) return;
+        sink_.take(batch_.data(), batch_.size());
+        handed_ += batch_.size();
+        batch_.clear();
+    }
+
+    PointSink &sink_;
+    std::vector<GeneratedPoint> batch_;
+    size_t handed_ = 0;
 };
 
 // Grid lines from start up to (not past) length: at least one, as the loops make it.
@@ -95,7 +127,7 @@ static float advance(float coordinate, float step) {
     return next;
 }
 
-static std::vector<GeneratedPoint> surface_grid(const math::OBB &box, const GridSettings &g, Pace &pace) {
+static void surface_grid(const math::OBB &box, const GridSettings &g, Pace &pace, PointSink &sink) {
     const math::float3x4 m = box.LocalToWorld();
     const float w = 2.0f * box.halfSize.x, h = 2.0f * box.halfSize.y, depth = 2.0f * box.halfSize.z;
     const float stepx = g.sx == 0.0f ? w : g.sx;
@@ -105,29 +137,29 @@ static std::vector<GeneratedPoint> surface_grid(const math::OBB &box, const Grid
     const float x0 = grid_start(g.ox, stepx), y0 = grid_start(g.oy, stepy);
     const double crossings = line_count(w, x0, stepx) * line_count(h, y0, stepy);
     check_count(crossings, "sx, sy: the grid");
-    std::vector<GeneratedPoint> points;
-    if (crossings == crossings) points.reserve(static_cast<size_t>(crossings));  // about one point per crossing
+    Batches points(sink, true, crossings);  // about one point per crossing
     for (float x = x0 + 0.0001f; w > x; x = advance(x, stepx)) {
         for (float y = y0 + 0.0001f; h > y; y = advance(y, stepy)) {
             pace.tick();
             const float dx = grid_jitter(stepx, jx);
             const float dy = grid_jitter(stepy, jy);
             const float px = dx + x, py = y + dy;
-            if (w >= px && h >= py) points.push_back({m.TransformPos(math::float3(px, py, depth)), kUp, 0.0f});
+            if (w >= px && h >= py) points.add({m.TransformPos(math::float3(px, py, depth)), kUp, 0.0f});
         }
     }
-    return points;
+    points.finish();
 }
 
-Generated grid_points(const Surface &surface, float angle, int seed, const GridSettings &grid, Pace &pace) {
+void grid_points(const Surface &surface, float angle, int seed, const GridSettings &grid, Pace &pace,
+                 PointSink &sink) {
     const ReseedingScope stream;  // the step draws from a stream of its own
     const math::float3 *centre = first_vertex(surface);
-    if (!centre) return {true, {}};
+    if (!centre) return;
     const math::OBB box = grid_box(surface, angle, *centre);
     rng_seed_offset(seed, surface.bounds().minCorner.x);
     check_spacing(grid.sx, "sx");
     check_spacing(grid.sy, "sy");
-    return {true, surface_grid(box, grid, pace)};
+    surface_grid(box, grid, pace, sink);
 }
 
 static float curve_length(const std::vector<math::LineSegment> &curve) {
@@ -136,13 +168,14 @@ static float curve_length(const std::vector<math::LineSegment> &curve) {
     return length;
 }
 
-Generated curve_spacing_points(const Curves &curves, int seed, float spacing, float offset, float jitter, Pace &pace) {
+void curve_spacing_points(const Curves &curves, int seed, float spacing, float offset, float jitter, Pace &pace,
+                          PointSink &sink) {
     const ReseedingScope stream;  // the step draws from a stream of its own
     check_spacing(spacing, "sx");
-    if (spacing == 0.0f || curves.empty()) return {};
+    if (spacing == 0.0f || curves.empty()) return;
     CountCheck estimate("sx: the curve spacing");
     for (const auto &curve : curves) estimate.add(curve_length(curve) / spacing);
-    std::vector<GeneratedPoint> points;
+    Batches points(sink, false, NAN);  // jitter moves the count off the estimate
     for (const auto &curve : curves) {
         if (curve.empty()) continue;
         rng_seed_offset(seed, curve[0].a.x);
@@ -152,11 +185,11 @@ Generated curve_spacing_points(const Curves &curves, int seed, float spacing, fl
             while (s.Length() > d) {
                 pace.tick();
                 const math::float3 p = s.ToRay().GetPoint(d);
-                points.push_back({p, kUp, heading(s)});
+                points.add({p, kUp, heading(s)});
                 // A spacing below the float resolution at these coordinates never moves on.
                 stalls = p.BitEquals(s.a) ? stalls + 1 : 0;
                 if (stalls > 64) fail(ErrorKind::range, "sx: the curve spacing is too small to advance");
-                check_count(static_cast<double>(points.size()), "sx: the curve spacing");
+                check_count(static_cast<double>(points.made()), "sx: the curve spacing");
                 s.a = p;
                 const float j = jitter != 0.0f ? fraction_draw() * spacing * jitter * 0.01f : 0.0f;
                 const float pct = percentage_draw();
@@ -165,7 +198,7 @@ Generated curve_spacing_points(const Curves &curves, int seed, float spacing, fl
             d = d - s.Length();
         }
     }
-    return {false, std::move(points)};
+    points.finish();
 }
 
 // A seed that is a multiple of the modulus would keep the generator at 0 for ever,
@@ -204,11 +237,10 @@ private:
     bool triangulated_ = false;
 };
 
-static std::vector<GeneratedPoint> face_points(const Surface &surface, math::LCG &lcg, float dens, float fac,
-                                               Pace &pace) {
+static void face_points(const Surface &surface, math::LCG &lcg, float dens, float fac, Pace &pace, PointSink &sink) {
     CountCheck total("density, factor: the density");
     for (const math::Polygon &face : surface.faces()) total.add(std::ceil(face_point_count(face, dens, fac)));
-    std::vector<GeneratedPoint> points;
+    Batches points(sink, false, total.total());
     for (const math::Polygon &face : surface.faces()) {
         const float v = face_point_count(face, dens, fac);
         const math::float3 normal = face.PlaneCCW().normal;
@@ -217,27 +249,26 @@ static std::vector<GeneratedPoint> face_points(const Surface &surface, math::LCG
             pace.tick();
             const float rem = v - static_cast<float>(k);
             if (rem >= 1.0f || rem * 100.0f >= percentage_draw())
-                points.push_back({sampler.point(lcg), normal, 0.0f});
+                points.add({sampler.point(lcg), normal, 0.0f});
         }
     }
-    return points;
+    points.finish();
 }
 
-static std::vector<GeneratedPoint> points_above_faces(const Surface &surface, int seed, float dens, float fac,
-                                                      Pace &pace) {
+static void points_above_faces(const Surface &surface, int seed, float dens, float fac, Pace &pace, PointSink &sink) {
     const math::float3 lo = surface.bounds().minCorner, hi = surface.bounds().maxCorner;
-    if (!lo.IsFinite() || !hi.IsFinite()) return {};  // no face loaded
+    if (!lo.IsFinite() || !hi.IsFinite()) return;  // no face loaded
     rng_seed_offset(seed, lo.x);
     const float n = (dens * (hi.x - lo.x) * fac) * (dens * (hi.y - lo.y) * fac);
     check_count(std::ceil(n), "density, factor: the density");
-    std::vector<GeneratedPoint> points;
+    Batches points(sink, true, std::max(0.0, std::ceil(static_cast<double>(n))));
     for (long k = 0; n > static_cast<float>(k); ++k) {
         pace.tick();
         const float fx = fraction_draw();
         const float fy = fraction_draw();
-        points.push_back({math::float3((hi.x - lo.x) * fx + lo.x, (hi.y - lo.y) * fy + lo.y, hi.z), kUp, 0.0f});
+        points.add({math::float3((hi.x - lo.x) * fx + lo.x, (hi.y - lo.y) * fy + lo.y, hi.z), kUp, 0.0f});
     }
-    return points;
+    points.finish();
 }
 
 // The point at arc length t along the curve; false where float error leaves t past its end.
@@ -252,11 +283,11 @@ static bool point_along(const std::vector<math::LineSegment> &curve, float t, Ge
     return false;
 }
 
-static std::vector<GeneratedPoint> random_curve_points(const Curves &curves, int seed, float dens, float fac,
-                                                       Pace &pace) {
+static void random_curve_points(const Curves &curves, int seed, float dens, float fac, Pace &pace,
+                                PointSink &sink) {
     CountCheck total("density, factor: the density");
     for (const auto &curve : curves) total.add(std::ceil(dens * curve_length(curve) * fac));
-    std::vector<GeneratedPoint> points;
+    Batches points(sink, false, total.total());
     for (const auto &curve : curves) {
         if (curve.empty()) continue;
         rng_seed_offset(seed, curve[0].a.x);
@@ -266,38 +297,40 @@ static std::vector<GeneratedPoint> random_curve_points(const Curves &curves, int
             pace.tick();
             const float t = fraction_draw() * length;
             GeneratedPoint p;
-            if (point_along(curve, t, p)) points.push_back(p);
+            if (point_along(curve, t, p)) points.add(p);
         }
     }
-    return points;
+    points.finish();
 }
 
-Generated random_points(const Scene &scene, const DensitySettings &s, Pace &pace) {
+void random_points(const Scene &scene, const DensitySettings &s, Pace &pace, PointSink &sink) {
     const ReseedingScope stream;  // the step draws from a stream of its own
     math::LCG lcg;
     seed_face_generator(lcg, s.seed);
     rng_seed(static_cast<unsigned>(s.seed));
-    if (scene.kind == SceneKind::curve) return {false, random_curve_points(*scene.curves, s.seed, s.density, s.factor, pace)};
-    if (scene.kind != SceneKind::surface) return {};
-    if (s.above_faces) return {true, points_above_faces(*scene.surface, s.seed, s.density, s.factor, pace)};
-    return {false, face_points(*scene.surface, lcg, s.density, s.factor, pace)};
-}
-
-Generated curve_vertex_points(const Curves &curves) {
-    Generated out;
-    for (const auto &curve : curves) {
-        for (size_t j = 0; j + 1 < curve.size(); ++j) out.points.push_back({curve[j].b, kUp, heading(curve[j])});
-        if (!curve.empty()) out.points.push_back({curve[0].a, kUp, heading(curve[0])});
+    if (scene.kind == SceneKind::curve) {
+        random_curve_points(*scene.curves, s.seed, s.density, s.factor, pace, sink);
+    } else if (scene.kind == SceneKind::surface) {
+        if (s.above_faces) points_above_faces(*scene.surface, s.seed, s.density, s.factor, pace, sink);
+        else face_points(*scene.surface, lcg, s.density, s.factor, pace, sink);
     }
-    return out;
 }
 
-Generated face_centre_points(const Surface &surface) {
-    Generated out;
-    out.points.reserve(surface.faces().size());
-    for (const math::Polygon &face : surface.faces())
-        out.points.push_back({face.Centroid(), face.PlaneCCW().normal, 0.0f});
-    return out;
+void curve_vertex_points(const Curves &curves, PointSink &sink) {
+    size_t count = 0;
+    for (const auto &curve : curves) count += curve.size();
+    Batches points(sink, false, static_cast<double>(count));
+    for (const auto &curve : curves) {
+        for (size_t j = 0; j + 1 < curve.size(); ++j) points.add({curve[j].b, kUp, heading(curve[j])});
+        if (!curve.empty()) points.add({curve[0].a, kUp, heading(curve[0])});
+    }
+    points.finish();
+}
+
+void face_centre_points(const Surface &surface, PointSink &sink) {
+    Batches points(sink, false, static_cast<double>(surface.faces().size()));
+    for (const math::Polygon &face : surface.faces()) points.add({face.Centroid(), face.PlaneCCW().normal, 0.0f});
+    points.finish();
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 // The point generators: candidate points on, above or along the scene.
 #pragma once
 
-#include <vector>
+#include <cstddef>
 
 #include "pace.h"
 #include "records.h"
@@ -9,10 +9,16 @@
 
 namespace engine {
 
-// What a generator made: point records, or bare positions (only `position` used).
-struct Generated {
-    bool bare_points = false;
-    std::vector<GeneratedPoint> points;
+// Where a generator's points go as it makes them, a batch at a time and in order. The caller
+// builds its result from each batch as it comes: a copy of all of them, hundreds of megabytes
+// at the largest counts, took longer to give back than an interrupted step may take to stop.
+class PointSink {
+public:
+    virtual ~PointSink() = default;
+    // Once, before the first batch: whether the points are bare positions (only `position`
+    // used) rather than records, and how many are expected (0 when not known).
+    virtual void start(bool bare_points, size_t expected) = 0;
+    virtual void take(const GeneratedPoint *points, size_t count) = 0;
 };
 
 // Grid spacings, jitters (percent of a spacing) and offsets along the grid's two axes.
@@ -21,10 +27,11 @@ struct GridSettings {
 };
 
 // A jittered grid over the faces, turned by angle degrees about +Z, at the top of their box.
-Generated grid_points(const Surface &surface, float angle, int seed, const GridSettings &grid, Pace &pace);
+void grid_points(const Surface &surface, float angle, int seed, const GridSettings &grid, Pace &pace, PointSink &sink);
 
 // Points every spacing along each curve, the spacing running on across joints.
-Generated curve_spacing_points(const Curves &curves, int seed, float spacing, float offset, float jitter, Pace &pace);
+void curve_spacing_points(const Curves &curves, int seed, float spacing, float offset, float jitter, Pace &pace,
+                          PointSink &sink);
 
 struct DensitySettings {
     bool above_faces;  // bare points spread over the faces' box, to be projected, rather than on the faces
@@ -34,12 +41,12 @@ struct DensitySettings {
 };
 
 // Random points by density: on the faces, above them, or along the curves (by scene kind).
-Generated random_points(const Scene &scene, const DensitySettings &settings, Pace &pace);
+void random_points(const Scene &scene, const DensitySettings &settings, Pace &pace, PointSink &sink);
 
 // One record per curve vertex but the last, with the heading of the segment ending there.
-Generated curve_vertex_points(const Curves &curves);
+void curve_vertex_points(const Curves &curves, PointSink &sink);
 
 // One record per face, at its centroid.
-Generated face_centre_points(const Surface &surface);
+void face_centre_points(const Surface &surface, PointSink &sink);
 
 }  // namespace engine

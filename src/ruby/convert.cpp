@@ -438,15 +438,8 @@ VALUE new_point_record(VALUE position, VALUE normal, float heading) {
     return rb_ary_new_from_values(kRecordSlots, slots);
 }
 
-VALUE point_records(const std::vector<engine::GeneratedPoint> &points, engine::Pace &pace) {
-    return build_array(points.size(), pace, [&](size_t i) {
-        const engine::GeneratedPoint &p = points[i];
-        return new_point_record(new_point(p.position), new_point(p.normal), p.heading);
-    });
-}
-
-VALUE bare_points(const std::vector<engine::GeneratedPoint> &points, engine::Pace &pace) {
-    return build_array(points.size(), pace, [&](size_t i) { return new_point(points[i].position); });
+VALUE generated_record(const engine::GeneratedPoint &point) {
+    return new_point_record(new_point(point.position), new_point(point.normal), point.heading);
 }
 
 VALUE status_triple(bool aborted, bool confirmed, VALUE records) {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Math/float3.h"
@@ -255,28 +256,44 @@ VALUE new_point(const math::float3 &v);
 VALUE kept_copies(VALUE list, const std::vector<engine::Kept> &kept, RecordSlot slot, engine::Pace &pace);
 // [position, normal, 1.0, nil, nil, nil, nil, heading]
 VALUE new_point_record(VALUE position, VALUE normal, float heading);
-// Builds an Array of n entries, entry i made by make(i) without protection, in chunks
-// between which pace ticks, with the collector held. make may raise a Ruby exception but
-// must not throw.
+// Builds an Array out of a script's reach until whole, with the collector held: entries are
+// appended in chunks between which pace ticks, entry i of a chunk made by make(i) without
+// protection. make may raise a Ruby exception but must not throw. A stack object: the
+// collector finds the Array on the C stack.
+class ArrayBuilder {
+public:
+    explicit ArrayBuilder(size_t capacity) : array_(hidden_array(static_cast<long>(capacity))) {}
+
+    template <class Make>
+    void append(size_t n, engine::Pace &pace, Make &&make) {
+        constexpr size_t kChunk = 64;  // entries made between two ticks
+        for (size_t first = 0; first < n; first += kChunk) {
+            pace.tick();
+            protect([&] {
+                // Made into the stack, where the collector sees them, then appended at once.
+                VALUE chunk[kChunk];
+                const size_t count = std::min(kChunk, n - first);
+                for (size_t k = 0; k < count; ++k) chunk[k] = make(first + k);
+                return rb_ary_cat(array_, chunk, static_cast<long>(count));
+            });
+        }
+    }
+    VALUE finish() const { return rb_obj_reveal(array_, rb_cArray); }
+
+private:
+    const VALUE array_;
+    const CollectorHold hold_;
+};
+
+// An Array of n entries, entry i made by make(i) as ArrayBuilder::append makes them.
 template <class Make>
 VALUE build_array(size_t n, engine::Pace &pace, Make &&make) {
-    constexpr size_t kChunk = 64;  // entries made between two ticks
-    const VALUE result = hidden_array(static_cast<long>(n));  // out of a script's reach until whole
-    const CollectorHold hold;
-    for (size_t first = 0; first < n; first += kChunk) {
-        pace.tick();
-        protect([&] {
-            // Made into the stack, where the collector sees them, then appended at once.
-            VALUE chunk[kChunk];
-            const size_t count = std::min(kChunk, n - first);
-            for (size_t k = 0; k < count; ++k) chunk[k] = make(first + k);
-            return rb_ary_cat(result, chunk, static_cast<long>(count));
-        });
-    }
-    return rb_obj_reveal(result, rb_cArray);
+    ArrayBuilder builder(n);
+    builder.append(n, pace, std::forward<Make>(make));
+    return builder.finish();
 }
-VALUE point_records(const std::vector<engine::GeneratedPoint> &points, engine::Pace &pace);
-VALUE bare_points(const std::vector<engine::GeneratedPoint> &points, engine::Pace &pace);  // their positions
+// The record a generator made: [position, normal, 1.0, nil, nil, nil, nil, heading]
+VALUE generated_record(const engine::GeneratedPoint &point);
 // [aborted, confirmed, records]
 VALUE status_triple(bool aborted, bool confirmed, VALUE records);
 

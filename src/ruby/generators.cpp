@@ -1,6 +1,10 @@
 // The point generators' module functions.
 #include "engine/generators.h"
+
+#include <optional>
+
 #include "convert.h"
+#include "engine/reseeding_scope.h"
 #include "guard.h"
 #include "host.h"
 #include "module_functions.h"
@@ -8,9 +12,30 @@
 
 namespace binding {
 
-static VALUE generated_value(const engine::Generated &generated, engine::Pace &pace) {
-    return generated.bare_points ? bare_points(generated.points, pace) : point_records(generated.points, pace);
-}
+// Builds the call's result from a generator's points as they come: bare positions as Points,
+// the others as point records. The generator's ReseedingScope spans the building, which
+// draws nothing and runs no Ruby code but at the start.
+class ResultSink : public engine::PointSink {
+public:
+    explicit ResultSink(engine::Pace &pace) : pace_(pace) {}
+
+    void start(bool bare_points, size_t expected) override {
+        const engine::ReseedingScope::Pause pause;  // the collector hold asks Ruby for GC.stress
+        bare_points_ = bare_points;
+        builder_.emplace(expected);
+    }
+    void take(const engine::GeneratedPoint *points, size_t count) override {
+        if (bare_points_) builder_->append(count, pace_, [&](size_t i) { return new_point(points[i].position); });
+        else builder_->append(count, pace_, [&](size_t i) { return generated_record(points[i]); });
+    }
+    // [] when the generator made nothing.
+    VALUE result() const { return builder_ ? builder_->finish() : new_array(); }
+
+private:
+    engine::Pace &pace_;
+    bool bare_points_ = false;
+    std::optional<ArrayBuilder> builder_;
+};
 
 static VALUE generate_uniform_points(VALUE sx, VALUE sy, VALUE jx, VALUE jy, VALUE ox, VALUE oy, VALUE angle,
                                      VALUE seed) {
@@ -19,21 +44,21 @@ static VALUE generate_uniform_points(VALUE sx, VALUE sy, VALUE jx, VALUE jy, VAL
     const int s = read_int(seed, Where("seed"));
     RubyHooks hooks;
     engine::Pace pace(hooks);
+    ResultSink sink(pace);
     if (scene.kind == engine::SceneKind::surface) {
         const float a = read_float(angle, Where("angle"));
         // Named locals: the settings are read in this order.
         const float vsx = read_float(sx, Where("sx")), vsy = read_float(sy, Where("sy"));
         const float vjx = read_float(jx, Where("jx")), vjy = read_float(jy, Where("jy"));
         const float vox = read_float(ox, Where("ox")), voy = read_float(oy, Where("oy"));
-        return generated_value(engine::grid_points(*scene.surface, a, s, {vsx, vsy, vjx, vjy, vox, voy}, pace), pace);
-    }
-    if (scene.kind == engine::SceneKind::curve) {
+        engine::grid_points(*scene.surface, a, s, {vsx, vsy, vjx, vjy, vox, voy}, pace, sink);
+    } else if (scene.kind == engine::SceneKind::curve) {
         const float spacing = read_float(sx, Where("sx"));
         const float offset = read_float(ox, Where("ox"));
         const float jitter = read_float(jx, Where("jx"));
-        return generated_value(engine::curve_spacing_points(*scene.curves, s, spacing, offset, jitter, pace), pace);
+        engine::curve_spacing_points(*scene.curves, s, spacing, offset, jitter, pace, sink);
     }
-    return bare_points({}, pace);
+    return sink.result();
 }
 
 static VALUE generate_random_points(VALUE density, VALUE mode, VALUE factor, VALUE seed) {
@@ -44,7 +69,9 @@ static VALUE generate_random_points(VALUE density, VALUE mode, VALUE factor, VAL
     const float fac = read_float(factor, Where("factor"));
     RubyHooks hooks;
     engine::Pace pace(hooks);
-    return generated_value(engine::random_points(*held.scene, {m == "projection", s, dens, fac}, pace), pace);
+    ResultSink sink(pace);
+    engine::random_points(*held.scene, {m == "projection", s, dens, fac}, pace, sink);
+    return sink.result();
 }
 
 static VALUE generate_vertices_points(VALUE arg) {
@@ -52,14 +79,18 @@ static VALUE generate_vertices_points(VALUE arg) {
     if (held.scene->kind != engine::SceneKind::curve) return arg;
     RubyHooks hooks;
     engine::Pace pace(hooks);
-    return generated_value(engine::curve_vertex_points(*held.scene->curves), pace);
+    ResultSink sink(pace);
+    engine::curve_vertex_points(*held.scene->curves, sink);
+    return sink.result();
 }
 
 static VALUE generate_faces_points() {
     const HeldScene held = hold_scene();
     RubyHooks hooks;
     engine::Pace pace(hooks);
-    return generated_value(engine::face_centre_points(*held.scene->surface), pace);
+    ResultSink sink(pace);
+    engine::face_centre_points(*held.scene->surface, sink);
+    return sink.result();
 }
 
 }  // namespace binding

@@ -9,6 +9,27 @@ class GeneratorsTest < Minitest::Test
     QEL_Vandrel.cpp_generate_uniform_points(sx, sy, jx, jy, ox, oy, angle, seed)
   end
 
+  # Building the result asks the interpreter whether GC.stress is on: Ruby code that a script
+  # hangs there, even a seeded step of its own, must not draw from the generator's stream.
+  def test_a_seeded_step_run_while_the_result_is_built_leaves_the_grid_as_it_was
+    load_square(30)
+    plain = grid(1, 1, 50, 50, 0, 0, 0, 7)
+    rows = Array.new(60) { |i| [[i * 0.1, 0, i * 0.1], [0, 0, 1], 1.0, 17, 0, -1.0, [1.0, 1.0, 1.0], 0.0] }
+    original = GC.method(:stress)
+    inside = false
+    GC.define_singleton_method(:stress) do
+      unless inside
+        inside = true
+        QEL_Vandrel.cpp_altitude_range(rows, 0, 6, 2, 2, true, true, 5)
+        inside = false
+      end
+      original.call
+    end
+    assert_equal plain, grid(1, 1, 50, 50, 0, 0, 0, 7)
+  ensure
+    GC.define_singleton_method(:stress, original) if original
+  end
+
   def test_grid_lays_columns_and_rows_at_the_spacing_on_top_of_the_box
     load_square
     points = grid(2, 2)

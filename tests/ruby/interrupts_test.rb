@@ -51,17 +51,48 @@ class InterruptsTest < Minitest::Test
     end
   end
 
-  # The call sized to take about two seconds of CPU, stopped by Timeout.timeout(0.2): it
-  # raises long before the call would have finished. The input is made before the timeout
-  # starts, so that the interrupt reaches the step itself and not the Ruby code that builds
-  # its input. Measured in CPU time, as the sizing is, so that a loaded machine, which
-  # stretches the wall clock, cannot fail it.
+  # CPU seconds from a Thread#raise, made by another thread `delay` seconds into the call, to
+  # the rescue. The raiser runs only where the step lets other threads have their turn, so
+  # this is the step's own promptness: how soon it notices a pending interrupt and unwinds.
+  # How soon the interpreter schedules a waiting thread (the raiser, or Timeout's) depends
+  # on the machine's load and is not the step's: measured from the start of the call, a
+  # loaded machine once took a second of CPU to deliver a Timeout. The collector is held
+  # off, so that a collection of earlier garbage is not charged to the unwinding.
+  def cpu_after_raise(delay = 0.3, &call)
+    main = Thread.current
+    raised_at = nil
+    raiser = Thread.new do
+      sleep delay
+      raised_at = Process.clock_gettime(Process::CLOCK_PROCESS_CPUTIME_ID)
+      main.raise(Interrupt)
+    end
+    GC.start
+    GC.disable
+    assert_raises(Interrupt, &call)
+    Process.clock_gettime(Process::CLOCK_PROCESS_CPUTIME_ID) - raised_at
+  ensure
+    GC.enable
+    raiser.kill.join
+  end
+
+  # Within about 10 ms of CPU: most calls stop within a millisecond, but a phase whose
+  # ticks cost more than the one before it runs up to a few thousand ticks before the pace
+  # reads its clock again (10 to 28 ms measured, the collector-compacting runs and a loaded
+  # machine included), so 50 ms is allowed.
+  def assert_prompt(label, latency)
+    assert_operator latency, :<, 0.05, "#{label}: stopped #{(latency * 1000).round(1)} ms of CPU after the raise"
+  end
+
+  # The call sized to take about two seconds of CPU: Timeout.timeout(0.2) stops it long
+  # before it would have finished, and a Thread#raise stops it promptly. The input is made
+  # before the timeout starts, so that the interrupt reaches the step itself and not the Ruby
+  # code that builds its input.
   def assert_times_out(label, start, input, &call)
     call.(input.(1)) # builds what the scene builds on first use (the projection's index), so the sizing sees the steady cost
     args = input.(size_for(2.0, start, input, &call))
     GC.start
-    taken = cpu_seconds { assert_raises(Timeout::Error, label) { Timeout.timeout(0.2) { call.(args) } } }
-    assert_operator taken, :<, 1.0, "#{label}: stopped after #{taken.round(3)} s of CPU"
+    assert_raises(Timeout::Error, label) { Timeout.timeout(0.2) { call.(args) } }
+    assert_prompt(label, cpu_after_raise { call.(args) })
   end
 
   def rings
@@ -114,8 +145,8 @@ class InterruptsTest < Minitest::Test
     end
     settings = paint_settings(size)
     GC.start
-    taken = cpu_seconds { assert_raises(Timeout::Error) { Timeout.timeout(0.2) { V.cpp_paint_area_union(settings) } } }
-    assert_operator taken, :<, 1.5, "stopped after #{taken.round(3)} s of CPU"
+    assert_raises(Timeout::Error) { Timeout.timeout(0.2) { V.cpp_paint_area_union(settings) } }
+    assert_prompt("union", cpu_after_raise { V.cpp_paint_area_union(settings) })
   end
 
   def circle(n, r = 10.0) = [Array.new(n) { |i| a = 2 * Math::PI * i / n; [r * Math.cos(a), r * Math.sin(a), 0.0] }, [0.0, 0.0, 1.0]]
@@ -125,10 +156,8 @@ class InterruptsTest < Minitest::Test
   def test_timeout_stops_the_triangulation_of_a_huge_face
     skip "timing runs are left to the plain and compact runs" if VandrelTest::GC_MODE == "stress"
     V.cpp_initialize_surface([circle(100_000)], false, [0, 0, -1])
-    started = Process.clock_gettime(Process::CLOCK_MONOTONIC)
     assert_raises(Timeout::Error) { Timeout.timeout(0.2) { V.cpp_generate_random_points(1, "random", 1, 3) } }
-    elapsed = Process.clock_gettime(Process::CLOCK_MONOTONIC) - started
-    assert_operator elapsed, :<, 1.5, "stopped after #{elapsed.round(3)} s"
+    assert_prompt("triangulation", cpu_after_raise { V.cpp_generate_random_points(1, "random", 1, 3) })
   ensure
     V.cpp_initialize_surface([Scenes.square], false, [0, 0, -1])
   end
@@ -145,10 +174,8 @@ class InterruptsTest < Minitest::Test
   end
 
   # A small total over many definitions and records asks for a bag of hundreds of millions
-  # of entries. Thread#raise, made once the step has run a while, stops it within about 10 ms
-  # of CPU (0.5 to 1 ms measured, sanitizers included, 7 ms once in 30 runs on a loaded
-  # machine: 20 ms allowed), and no record is written: records are written only after the
-  # whole deal.
+  # of entries. Thread#raise, made once the step has run a while, stops it promptly, and no
+  # record is written: records are written only after the whole deal.
   def test_thread_raise_stops_the_dealing_of_a_huge_bag_before_any_record_is_written
     skip "timing runs are left to the plain and compact runs" if VandrelTest::GC_MODE == "stress"
     defs = Array.new(1000) { [nil, 1, 100, "center", [0, 0, 0], [1, 1, 1]] }
@@ -157,20 +184,7 @@ class InterruptsTest < Minitest::Test
                          "clusters_perturb" => false, "clusters_size" => 10, "clusters_blur" => 0, "clusters_noise" => 0, "seed" => 3 } }
     args = settings.(size_for(2.0, 20_000, settings) { |s| V.cpp_points_defs(s) })
     row[4] = row[5] = nil
-    main = Thread.current
-    raised_at = nil
-    # The raiser gets its turn only while the step runs, at one of its ticks; it waits a
-    # further 0.3 s, well inside the two-second call, before it raises.
-    raiser = Thread.new do
-      sleep 0.3
-      raised_at = Process.clock_gettime(Process::CLOCK_PROCESS_CPUTIME_ID)
-      main.raise(Interrupt)
-    end
-    GC.start
-    assert_raises(Interrupt) { V.cpp_points_defs(args) }
-    stopped_after = Process.clock_gettime(Process::CLOCK_PROCESS_CPUTIME_ID) - raised_at
-    raiser.join
-    assert_operator stopped_after, :<, 0.02, "stopped #{(stopped_after * 1000).round(1)} ms of CPU after the raise"
+    assert_prompt("dealing", cpu_after_raise { V.cpp_points_defs(args) })
     assert_nil row[4], "no definition written"
     assert_nil row[5], "no distance written"
   end

@@ -4,8 +4,10 @@
 
 #include <cfloat>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -108,12 +110,16 @@ TEST(FloatCodecOracle, SampledFloatsCarryTheShortestDigitsAndReadBackExactly) {
     // About one float in 130 has digits that the generation cannot prove; far more would
     // mean its error bounds are off.
     EXPECT_LT(unproven, checked / 50);
+    // Exactly these many: a test of the digits stricter or looser than Grisu3's round-and-weed
+    // step moves the count, though every text it writes may still be right.
+    EXPECT_EQ(unproven, 75543);
 }
 
 // Doubles of every binary exponent reach every cached power of ten.
 TEST(FloatCodecOracle, SampledDoublesCarryTheShortestDigits) {
     std::mt19937_64 random(7);
     int failures = 0;
+    int unproven = 0;
     for (uint64_t exponent = 0; exponent < 2047; ++exponent) {
         for (int i = 0; i < 200; ++i) {
             const uint64_t fraction = i == 0 ? 0 : i == 1 ? 1 : random() & 0xFFFFFFFFFFFFFull;
@@ -126,14 +132,16 @@ TEST(FloatCodecOracle, SampledDoublesCarryTheShortestDigits) {
             *std::to_chars(expected, expected + 39, value, std::chars_format::scientific).ptr = '\0';
             char fallback[40];
             std::snprintf(fallback, sizeof fallback, "%s%.17g", bits >> 63 ? "-" : "", std::fabs(value));
-            const bool right = codec_oracle::DecimalOf(text) == codec_oracle::DecimalOf(expected) ||
-                               std::strcmp(text, fallback) == 0;
+            const bool shortest = codec_oracle::DecimalOf(text) == codec_oracle::DecimalOf(expected);
+            const bool right = shortest || std::strcmp(text, fallback) == 0;
+            unproven += !shortest;
             const bool readsBack = DoubleBits(math::DeserializeDouble(text, nullptr)) == bits;
             if ((!right || !readsBack) && ++failures <= 10)
                 ADD_FAILURE() << "bits " << std::hex << bits << " text " << text << " shortest " << expected;
         }
     }
     EXPECT_EQ(failures, 0);
+    EXPECT_EQ(unproven, 728);  // pinned as for the floats
 }
 
 namespace {
@@ -185,6 +193,31 @@ TEST(DeserializeFloat, ReadsOneNumberAndOneSeparator) {
         {TEXT("1.5\0,2"), 0x3FC00000u, 3},
         {TEXT("\0 1"), 0x7FC00000u, kUnwritten},
         {TEXT("1.0000000149011612e-1"), 0x3DCCCCCDu, 21},
+        // What strtod reads beyond a plain decimal, and where it stops.
+        {TEXT("+1.5"), 0x3FC00000u, 4},
+        {TEXT("+.5,1"), 0x3F000000u, 4},
+        {TEXT("-.5e1"), 0xC0A00000u, 5},
+        {TEXT("+-1"), 0, 0},
+        {TEXT("-+1"), 0, 0},
+        {TEXT("."), 0, 0},
+        {TEXT(".e1"), 0, 0},
+        {TEXT("5."), 0x40A00000u, 2},
+        {TEXT("1e5.5"), 0x47C35000u, 3},
+        {TEXT("0x10"), 0x41800000u, 4},
+        {TEXT("-0X1P-2;"), 0xBE800000u, 8},
+        {TEXT("0x"), 0, 1},
+        {TEXT("00x5"), 0, 2},
+        {TEXT("+inf"), 0x7F800000u, 4},
+        {TEXT("INFINITY"), 0x7F800000u, 8},
+        {TEXT("-Inf"), 0xFF800000u, 4},
+        {TEXT("1e-45"), 1, 5},
+        {TEXT("7e-46"), 0, 5},
+        {TEXT("3.4028235e38"), 0x7F7FFFFFu, 12},
+        {TEXT("3.5e38"), 0x7F800000u, 6},
+        // Read as a double, then narrowed: a halfway float rounds to even, and an excess below
+        // the double's precision is lost before the narrowing.
+        {TEXT("1.000000178813934326171875"), 0x3F800002u, 26},
+        {TEXT("1.00000005960464477539062500000000000000000000000000000000000000000000001"), 0x3F800000u, 73},
     };
     for (const ReadCase &c : cases) {
         const std::unique_ptr<char[]> text = ExactCopy(c.text, c.length);
@@ -221,6 +254,89 @@ TEST(DeserializeDouble, ReadsSixtyFourBitPatterns) {
         EXPECT_EQ(end == sentinel ? kUnwritten : static_cast<int>(end - text.get()), c.end) << c.text;
     }
     EXPECT_EQ(DoubleBits(math::DeserializeDouble(nullptr, nullptr)), 0x7FF8000000000000ull);
+}
+
+// Numbers of about 64 characters, with their exponent's "e", sign and digits on either side
+// of that length: each read to the very end strtod reads to, with the value it gives.
+TEST(DeserializeFloat, ReadsLongNumbersToWhereStrtodStops) {
+    struct Tail { const char *text; int skipped; };
+    const Tail tails[] = {{"", 0}, {",7", 1}, {" x", 1}};
+    for (int zeros = 52; zeros <= 66; ++zeros)
+        for (const char *exponent : {"", "e", "e-", "e-7", "E+12", "e400", "e-400"})
+            for (const Tail &tail : tails) {
+                const std::string number = "-3." + std::string(static_cast<size_t>(zeros), '0') + "1" + exponent;
+                const std::unique_ptr<char[]> text = ExactCopy(number + tail.text);
+                char *stop = nullptr;
+                const double expected = std::strtod(text.get(), &stop);
+                // The separator is skipped only after a whole number, not after a dangling "e".
+                const bool whole = stop == text.get() + number.size();
+                const int expectedEnd = static_cast<int>(stop - text.get()) + (whole ? tail.skipped : 0);
+                const char *end = nullptr;
+                EXPECT_EQ(DoubleBits(math::DeserializeDouble(text.get(), &end)), DoubleBits(expected)) << text.get();
+                EXPECT_EQ(end - text.get(), expectedEnd) << text.get();
+                EXPECT_EQ(BitsOf(math::DeserializeFloat(text.get(), &end)), BitsOf(static_cast<float>(expected)))
+                    << text.get();
+                EXPECT_EQ(end - text.get(), expectedEnd) << text.get();
+            }
+}
+
+// The C library's newlocale keeps the list it makes of LOCPATH (with __argz_add_sep, where
+// the leak checker's short stacks end) once it has found a locale there; the sanitizer build
+// would count that against the test.
+extern "C" const char *__lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
+
+namespace {
+
+// A locale whose decimal point is ",", for this thread while the object lives; built by the
+// test build from the C library's locale sources.
+class CommaLocale {
+public:
+    CommaLocale() {
+        setenv("LOCPATH", VANDREL_TEST_LOCALE_DIR, 1);
+        locale_ = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
+        if (locale_ != static_cast<locale_t>(0)) previous_ = uselocale(locale_);
+    }
+    ~CommaLocale() {
+        if (locale_ == static_cast<locale_t>(0)) return;
+        uselocale(previous_);
+        freelocale(locale_);
+    }
+    bool active() const { return locale_ != static_cast<locale_t>(0); }
+
+private:
+    locale_t locale_ = static_cast<locale_t>(0);
+    locale_t previous_ = static_cast<locale_t>(0);
+};
+
+}  // namespace
+
+// The reader follows the locale, as strtod does: "," is the decimal point there and "." ends
+// a number. The writer's text never depends on it, so a list written there stays a list.
+TEST(FloatCodecLocale, ReadsTheLocaleDecimalPointAndWritesItsOwn) {
+    const CommaLocale comma;
+    ASSERT_TRUE(comma.active()) << "no de_DE.UTF-8 locale in " << VANDREL_TEST_LOCALE_DIR;
+    EXPECT_FALSE(math::IsNeutralCLocale());
+    struct Case { const char *text; double value; int end; };
+    const Case cases[] = {
+        {"1.5,2", 1.0, 1},       {"1,5;2", 1.5, 4},  {"-2,25e1 ;x", -22.5, 9}, {",5", 0.5, 2},
+        {"1e3,5", 1000.0, 4},    {"7", 7.0, 1},      {"0x1p3", 8.0, 5},        {"+3,", 3.0, 3},
+    };
+    for (const Case &c : cases) {
+        const char *end = nullptr;
+        EXPECT_EQ(math::DeserializeFloat(c.text, &end), static_cast<float>(c.value)) << c.text;
+        EXPECT_EQ(end - c.text, c.end) << c.text;
+        EXPECT_EQ(math::DeserializeDouble(c.text, &end), c.value) << c.text;
+        EXPECT_EQ(end - c.text, c.end) << c.text;
+    }
+    // Shortest digits and the seventeen digits of an unproven one alike.
+    const struct { float value; const char *text; } written[] = {
+        {1.5f, "1.5"}, {0.1f, "1.0000000149011612e-1"}, {FloatFromBits(0x0001BE9Du), "1.6021465732164931e-40"},
+    };
+    for (const auto &w : written) {
+        char buffer[32];
+        math::SerializeFloat(w.value, buffer);
+        EXPECT_STREQ(buffer, w.text);
+    }
 }
 
 TEST(HexstrToU64, ReadsUpToSeventeenHexDigits) {

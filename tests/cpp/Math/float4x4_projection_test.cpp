@@ -112,6 +112,39 @@ TEST(float4x4Projection, EvaluationOrderFixesTheLastBit) {
     EXPECT_EQ(float4x4::D3DPerspProjRH(n, f, 0.7f, 1.f).elements[0][0], (n + n) / 0.7f);
 }
 
+// At n = 0.3 and f = 3 the order of each quotient shows in the last bit, as it does not at
+// n = 1: m23 as 2n * (f / (n - f)) or n * (f / (n - f)) would be one unit off. The values are
+// the formulas' in float, written out; glm's frustum in double, rounded once to float, lies
+// within one unit of each (the float formulas round their differences first).
+TEST(float4x4Projection, PerspectiveBuildersToTheLastBitAtAFractionalNearPlane) {
+    using GlmDoubleBuilder = glm::dmat4 (*)(double, double, double, double, double, double);
+    struct Case {
+        const char *name;
+        Builder ours;
+        GlmDoubleBuilder glm;
+        float m22, m23, m32;
+    };
+    const Case cases[] = {
+        {"D3DPerspProjLH", &float4x4::D3DPerspProjLH, &glm::frustumLH_ZO<double>, 0x1.1c71c6p+0f, -0x1.555556p-2f, 1.f},
+        {"D3DPerspProjRH", &float4x4::D3DPerspProjRH, &glm::frustumRH_ZO<double>, -0x1.1c71c6p+0f, -0x1.555556p-2f, -1.f},
+        {"OpenGLPerspProjLH", &float4x4::OpenGLPerspProjLH, &glm::frustumLH_NO<double>, 0x1.38e38ep+0f, -0x1.555556p-1f, 1.f},
+        {"OpenGLPerspProjRH", &float4x4::OpenGLPerspProjRH, &glm::frustumRH_NO<double>, -0x1.38e38ep+0f, -0x1.555556p-1f, -1.f},
+    };
+    const float n = 0.3f, f = 3.f, h = 0.7f, v = 1.9f;
+    const float m00 = 0x1.b6db7p-1f, m11 = 0x1.435e52p-2f;  // (n + n) / h and (n + n) / v
+    for (const Case &c : cases) {
+        const float4x4 expected(m00, 0, 0, 0, 0, m11, 0, 0, 0, 0, c.m22, c.m23, 0, 0, c.m32, 0);
+        const float4x4 m = c.ours(n, f, h, v);
+        const glm::dmat4 g = c.glm(-h / 2.0, h / 2.0, -v / 2.0, v / 2.0, n, f);
+        for (int r = 0; r < 4; ++r) {
+            EXPECT_TRUE(m.Row(r).BitEquals(expected.Row(r))) << c.name << " row " << r << ": " << m.Row(r);
+            for (int col = 0; col < 4; ++col)
+                EXPECT_TRUE(math::EqualUlps(static_cast<float>(g[col][r]), expected.elements[r][col], 1))
+                    << c.name << " m" << r << col;
+        }
+    }
+}
+
 // Unchecked arguments: equal planes divide by zero.
 TEST(float4x4Projection, EqualPlanesGiveInfinitiesOrNaNs) {
     for (const BuilderCase &b : kBuilders) {

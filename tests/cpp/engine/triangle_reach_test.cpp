@@ -5,6 +5,8 @@
 // corners, and far away.
 #include "engine/triangle_reach.h"
 
+#include "Geometry/Polygon.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,7 +36,7 @@ std::vector<float3> around(const math::Triangle &t, unsigned seed) {
         const float3 from = corners[k], to = corners[k + 1];
         const float3 along = to - from, normal(along.y, -along.x, 0.0f);
         for (const double s : {-50.0, -1.0, -1e-4, 0.0, 0.3, 1.0, 1.0001, 2.0, 80.0})
-            for (const double off : {-1e-3, -1e-7, 0.0, 1e-7, 1e-3, 0.05, 1.0, 100.0}) {
+            for (const double off : {-1e4, -1e-3, -1e-7, 0.0, 1e-7, 1e-3, 0.05, 1.0, 100.0, 1e4}) {
                 const float x = float(from.x + s * along.x + off * normal.x);
                 const float y = float(from.y + s * along.y + off * normal.y);
                 out.emplace_back(x, y, 0.0f);
@@ -46,6 +48,17 @@ std::vector<float3> around(const math::Triangle &t, unsigned seed) {
 
 math::Triangle flat(float ax, float ay, float bx, float by, float cx, float cy) {
     return math::Triangle(float3(ax, ay, 0), float3(bx, by, 0), float3(cx, cy, 0));
+}
+
+// The triangles of a round footprint of `sides` vertices and radius 3 as the index cuts them:
+// slivers whose products lose their sign some hundreds of units away.
+std::vector<math::Triangle> round_footprint(int sides) {
+    math::Polygon round;
+    for (int i = 0; i < sides; ++i) {
+        const float a = 2.0f * static_cast<float>(M_PI) * i / sides;
+        round.vertices.emplace_back(1500.0f + 3.0f * std::cos(a), 20.0f + 3.0f * std::sin(a), 0.0f);
+    }
+    return round.Triangulate();
 }
 
 TEST(TriangleReach, BoundsTheMeasureWhereverItSaysTheyHold) {
@@ -60,6 +73,10 @@ TEST(TriangleReach, BoundsTheMeasureWhereverItSaysTheyHold) {
         {"far from the origin", flat(1e6f, 2e6f, 1e6f + 8, 2e6f, 1e6f + 8, 2e6f + 5), true},
         {"tiny", flat(1, 1, 1 + 3e-5f, 1, 1, 1 + 2e-5f), true},
         {"large", flat(-4e8f, 0, 4e8f, 1, 0, 4e8f), true},
+        {"a round footprint's first cut", round_footprint(160).front(), true},
+        {"its middle cut", round_footprint(160)[79], true},
+        {"a middle cut of 1024 sides", round_footprint(1024)[511], true},
+        {"a first cut of 1024 sides", round_footprint(1024).front(), true},
     };
     for (const Case &c : cases) {
         const engine::TriangleReach reach(c.t);
@@ -77,6 +94,22 @@ TEST(TriangleReach, BoundsTheMeasureWhereverItSaysTheyHold) {
             ASSERT_LE(measured, engine::farthest_sq(at, grown)) << c.what << " from " << p.x << ", " << p.y;
         }
         EXPECT_EQ(c.bounded, capped > 0) << c.what;
+    }
+}
+
+// Round objects of many segments are ordinary: their bounds must hold across any scene, or
+// the index measures all their triangles from every record, and cap the measure from the
+// records around them.
+TEST(TriangleReach, HoldsFarFromRoundFootprints) {
+    const engine::PlanBox scene{-5e4, -5e4, 5e4, 5e4}, around{1550, -80, 1700, 120};
+    for (const int sides : {96, 128, 160, 360, 1024}) {
+        for (const math::Triangle &t : round_footprint(sides)) {
+            const engine::TriangleReach reach(t);
+            ASSERT_TRUE(reach.holds_over(scene)) << sides << " sides";
+            if (sides <= 360) {
+                ASSERT_TRUE(reach.caps_over(around)) << sides << " sides";
+            }
+        }
     }
 }
 
