@@ -60,6 +60,13 @@ PolyhedronFaceTree::Rectangle RectangleOf(const Polyhedron &p, const Polyhedron:
     return r;
 }
 
+// Whether the frame's axes are unit vectors, as a rectangle laid in the plane needs. A face
+// whose plane normal is zero (its edges' cross product overflows) or not a number lies on no
+// plane the boxes could bound: the face test then takes every point as on its plane.
+bool Orthonormal(const PolyhedronFaceFrame &frame) {
+    return frame.plane.normal.IsNormalized(1e-3f) && frame.u.IsNormalized(1e-3f) && frame.w.IsNormalized(1e-3f);
+}
+
 // The world box of the face's frame rectangle laid in its plane.
 AABB WorldBox(const PolyhedronFaceFrame &frame, const PolyhedronFaceTree::Rectangle &r) {
     const float3 axes[3] = {frame.u, frame.w, frame.plane.normal};
@@ -186,7 +193,7 @@ PolyhedronFaceTree::PolyhedronFaceTree(const Polyhedron &p)
         parts.rectangles[j] = RectangleOf(p, p.f[j], frames_[j]);
         parts.boxes[j] = WorldBox(frames_[j], parts.rectangles[j]);
         parts.centres[j] = parts.boxes[j].CenterPoint();
-        (parts.boxes[j].IsFinite() ? parts.faces : unboxed_).push_back(static_cast<int>(j));
+        (parts.boxes[j].IsFinite() && Orthonormal(frames_[j]) ? parts.faces : unboxed_).push_back(static_cast<int>(j));
     }
     if (parts.faces.empty()) return;
     const AABB all = BoxOf(parts, 0, static_cast<int>(parts.faces.size()));

@@ -15,8 +15,8 @@ namespace math {
 // rectangle: the extent of its vertices along its frame axes u and w, laid in its plane. That
 // rectangle, not the face, bounds where a hit point on the face's plane can make the face
 // count, since the face test measures along u to vertices anywhere across the face. Faces
-// whose rectangle is not finite are visited by every cast. The tree keeps no reference to the
-// polyhedron.
+// whose rectangle is not finite, or whose frame has no unit normal, are visited by every cast.
+// The tree keeps no reference to the polyhedron.
 //
 // Every node holds four child boxes and every leaf four faces, lane by lane, so that one pass
 // of four-lane float arithmetic tests a ray against all of them. Float rounding of those tests
@@ -77,7 +77,7 @@ private:
     std::vector<Node> nodes_;                  // node 0 is the root, when there are two leaves or more
     std::vector<Leaf> leaves_;
     std::vector<int> leafParent_;              // by leaf: its parent node, or -1 for a lone leaf
-    std::vector<int> unboxed_;                 // castable faces without a finite rectangle
+    std::vector<int> unboxed_;                 // castable faces without a finite rectangle in a plane
     AABB bounds_;
     float magnitude_;                          // the largest coordinate of the boxed faces' boxes
 

@@ -116,8 +116,9 @@ TEST(IndexedPolyhedron, AnswersAsTheFullCastOnMalformedSolids) {
         const char *what;
         Polyhedron p;
     };
-    std::vector<Case> cases = {{"two-index face", box}, {"index out of range", box}, {"NaN vertex", box},
-                               {"infinite vertex", box}, {"no faces", box}};
+    std::vector<Case> cases = {{"two-index face", box},      {"index out of range", box}, {"NaN vertex", box},
+                               {"infinite vertex", box},     {"no faces", box},
+                               {"normal overflowing to zero", box}};
     cases[0].p.f.push_back(Polyhedron::Face{{0, 1}});
     cases[1].p.f[2].v.push_back(40);
     cases[2].p.v.push_back(float3::nan);
@@ -125,6 +126,9 @@ TEST(IndexedPolyhedron, AnswersAsTheFullCastOnMalformedSolids) {
     cases[3].p.v.push_back(float3(INFINITY, 0.5f, 0.5f));
     cases[3].p.f.push_back(Polyhedron::Face{{0, 8, 1}});
     cases[4].p.f.clear();
+    // Edges of 4e9: their cross product overflows, and the face's plane has a zero normal.
+    for (const float3 &v : {float3(4e9f, 0, 0), float3(4e9f, 4e9f, 0), float3(4e9f, 0, 4e9f)}) cases[5].p.v.push_back(v);
+    cases[5].p.f.push_back(Polyhedron::Face{{8, 9, 10}});
     for (const Case &c : cases) {
         const Differences d = Compare(c.p, Probes(box, 5, 200));
         EXPECT_EQ(d.differ, 0) << c.what << ": " << d.first;
@@ -219,6 +223,32 @@ TEST(IndexedPolyhedron, CastsAlongAxesAndFacesSeeEveryFaceThatCounts) {
             }
         EXPECT_EQ(d.differ, 0) << c.what << ": " << d.first;
     }
+}
+
+// Faces whose sizes grow geometrically leave most box centres in one end of their spread,
+// where the cheapest cut would take off a few large faces at a time: the tree still stays
+// shallow enough for its walk, and the casts see every face that counts.
+TEST(IndexedPolyhedron, CastsSeeEveryFaceThatCountsAmongFacesOfGrowingSize) {
+    std::vector<float3> vertices;
+    std::vector<std::vector<int>> faces;
+    for (int i = 0; i < 600; ++i) {
+        const float s = std::pow(1.03f, static_cast<float>(i));
+        const int first = static_cast<int>(vertices.size());
+        for (const float3 &v : {float3(s, 0, 0), float3(s, s, 0), float3(s, 0, s)}) vertices.push_back(v);
+        faces.push_back({first, first + 1, first + 2});
+    }
+    const Polyhedron p = test_meshes::Make(vertices, faces);
+    const math::PolyhedronFaceTree tree(p);
+    Differences d;
+    for (int i = 0; i < 600; i += 7) {
+        const float s = std::pow(1.03f, static_cast<float>(i));
+        const float3 q(s * 0.5f, s * 0.25f, s * 0.25f);
+        for (const float3 &dir : {float3(1, 0, 0), float3(-1, 0, 0), float3(0.6f, 0.f, 0.8f)}) {
+            ++d.compared;
+            if (!CastsAgree(p, tree, q, dir) && d.differ++ == 0) d.first = q.ToString() + " along " + dir.ToString();
+        }
+    }
+    EXPECT_EQ(d.differ, 0) << d.first;
 }
 
 // The index keeps its own copy: changing the polyhedron it was made from changes nothing.
