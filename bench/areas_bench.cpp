@@ -13,11 +13,11 @@
 #include <random>
 #include <vector>
 
-#include "engine/area_filters.h"
-#include "engine/paint_areas.h"
-#include "engine/projection.h"
-#include "engine/reference.h"
-#include "engine/scene.h"
+#include "engine/steps/area_filters.h"
+#include "engine/steps/paint_areas.h"
+#include "engine/steps/projection.h"
+#include "engine/core/reference.h"
+#include "engine/core/scene.h"
 
 namespace {
 
@@ -185,11 +185,6 @@ void count(benchmark::State &state, size_t records, size_t kept) {
                                                               benchmark::Counter::kInvert);
 }
 
-struct ReferenceSwitch {
-    explicit ReferenceSwitch(bool on) { engine::use_reference_algorithms = on; }
-    ~ReferenceSwitch() { engine::use_reference_algorithms = false; }
-};
-
 // Projection onto a surface whose index is already built, as every call after the load finds it.
 void project(benchmark::State &state, const std::vector<math::float3> &points) {
     const Workload &w = workload();
@@ -242,7 +237,7 @@ void Areas(benchmark::State &state, engine::AreaMode mode, Rings which, bool ref
     const Workload &w = workload();
     const std::vector<engine::PointRecord> records = reference ? spread(w.records, 20000) : w.records;
     const engine::AreaSettings settings{mode, true, false, math::Quat::identity, 5};
-    const ReferenceSwitch use(reference);
+    const engine::ReferenceAlgorithms scope(reference);
     size_t kept = 0;
     for (auto _ : state) {
         engine::TimeLimitPrompt prompt = quiet_prompt();
@@ -261,7 +256,7 @@ void ObjectAreas(benchmark::State &state, bool reference) {
     const std::vector<engine::PointRecord> records = reference ? spread(w.records, 2000) : w.records;
     engine::Pace pace(engine::no_hooks());
     w.objects->index(pace);
-    const ReferenceSwitch use(reference);
+    const engine::ReferenceAlgorithms scope(reference);
     size_t kept = 0;
     for (auto _ : state) {
         engine::TimeLimitPrompt prompt = quiet_prompt();

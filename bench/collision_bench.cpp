@@ -20,9 +20,9 @@
 #include <random>
 #include <vector>
 
-#include "engine/camera_collisions.h"
-#include "engine/overlaps.h"
-#include "engine/transforms.h"
+#include "engine/steps/camera_collisions.h"
+#include "engine/indexes/overlaps.h"
+#include "engine/steps/transforms.h"
 
 namespace {
 

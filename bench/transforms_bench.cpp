@@ -11,9 +11,9 @@
 #include <random>
 #include <vector>
 
-#include "engine/random_draws.h"
-#include "engine/reseeding_scope.h"
-#include "engine/transforms.h"
+#include "engine/draws/random_draws.h"
+#include "engine/draws/reseeding_scope.h"
+#include "engine/steps/transforms.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "Math/float4x4.h"
 #include "bench_functions.h"
 #include "convert.h"
-#include "engine/pace.h"
+#include "engine/core/pace.h"
 #include "guard.h"
 
 using namespace binding;

@@ -5,8 +5,8 @@
 
 #include "bench_functions.h"
 #include "convert.h"
-#include "engine/reference.h"
-#include "engine/shuffle.h"
+#include "engine/core/reference.h"
+#include "engine/draws/shuffle.h"
 #include "guard.h"
 
 extern "C" VALUE bench_set_reference(VALUE, VALUE on) {

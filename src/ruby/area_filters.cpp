@@ -1,7 +1,7 @@
 // cpp_areas and cpp_object_areas: copies of the records kept by the outlines given in the
 // call or by the stored object footprints, each with its distance to the nearest boundary.
-#include "engine/area_filters.h"
-#include "engine/custom_axis.h"
+#include "engine/steps/area_filters.h"
+#include "engine/core/custom_axis.h"
 #include "convert.h"
 #include "guard.h"
 #include "host.h"

@@ -1,6 +1,6 @@
 // The camera and collision filters' module functions: both return the kept record objects
 // themselves.
-#include "engine/camera_collisions.h"
+#include "engine/steps/camera_collisions.h"
 #include "convert.h"
 #include "guard.h"
 #include "host.h"

@@ -6,7 +6,7 @@
 #include <climits>
 #include <deque>
 
-#include "engine/paint_areas.h"
+#include "engine/steps/paint_areas.h"
 #include "guard.h"
 
 namespace binding {

@@ -23,9 +23,9 @@
 #include "clipping/Path.h"
 #include "clipping/PolyTree.h"
 #include "collector_hold.h"
-#include "engine/error.h"
-#include "engine/pace.h"
-#include "engine/records.h"
+#include "engine/core/error.h"
+#include "engine/core/pace.h"
+#include "engine/core/records.h"
 #include "guard.h"
 #include "prefetch.h"
 

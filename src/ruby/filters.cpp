@@ -1,6 +1,6 @@
 // The boundary, falloff, altitude and slope filters' module functions: each returns copies
 // of the kept records.
-#include "engine/filters.h"
+#include "engine/steps/filters.h"
 #include "convert.h"
 #include "guard.h"
 #include "host.h"

@@ -1,10 +1,10 @@
 // The point generators' module functions.
-#include "engine/generators.h"
+#include "engine/steps/generators.h"
 
 #include <optional>
 
 #include "convert.h"
-#include "engine/reseeding_scope.h"
+#include "engine/draws/reseeding_scope.h"
 #include "guard.h"
 #include "host.h"
 #include "module_functions.h"

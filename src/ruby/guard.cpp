@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "engine/error.h"
+#include "engine/core/error.h"
 
 namespace binding {
 

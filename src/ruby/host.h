@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/pace.h"
+#include "engine/core/pace.h"
 
 namespace binding {
 

@@ -2,8 +2,8 @@
 // swaps the part in only when the whole load succeeded (broken geometry included). A load that fails leaves the scene
 // as it was; a load run by a conversion inside another load is simply an earlier load,
 // which the outer one then replaces.
-#include "engine/custom_axis.h"
-#include "engine/scene.h"
+#include "engine/core/custom_axis.h"
+#include "engine/core/scene.h"
 #include "convert.h"
 #include "guard.h"
 #include "host.h"
@@ -11,24 +11,6 @@
 #include "scene_store.h"
 
 namespace binding {
-
-// The face normals of the installed surface. They live in a Ruby Array that the collector
-// marks (and updates when it compacts), so the engine refers to them by index only; hidden
-// from ObjectSpace, so that no script can empty it under the projection.
-static VALUE surface_normals = Qnil;
-
-HeldScene hold_scene() {
-    if (NIL_P(surface_normals)) {
-        protect([] {
-            // Registered before the Array is made: registering allocates, and a collection
-            // then must already see the new Array.
-            rb_gc_register_address(&surface_normals);
-            surface_normals = rb_obj_hide(rb_ary_new());
-            return Qnil;
-        });
-    }
-    return {engine::current_scene(), surface_normals};
-}
 
 // The points of a face, a curve or a footprint: at least `least` of them (a face of fewer
 // than three has no plane, a curve of one point no segment), each with finite coordinates
@@ -70,8 +52,7 @@ static VALUE initialize_surface(VALUE faces, VALUE use_axis, VALUE axis) {
     }
     auto surface = std::make_shared<const engine::Surface>(std::move(vertices), rotate, q);
     const float min_x = surface->bounds().minCorner.x;
-    engine::install_surface(std::move(surface));
-    surface_normals = normals;
+    store_surface(std::move(surface), normals);
     RB_GC_GUARD(list);
     return float_value(min_x);
 }

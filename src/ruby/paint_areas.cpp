@@ -1,7 +1,7 @@
 // The paint-area module functions: brush strokes added to or erased from an area outline,
 // outline vertices thinned, a ring's orientation.
-#include "engine/custom_axis.h"
-#include "engine/paint_areas.h"
+#include "engine/core/custom_axis.h"
+#include "engine/steps/paint_areas.h"
 #include "clipping/Path.h"
 #include "convert.h"
 #include "guard.h"

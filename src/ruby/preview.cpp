@@ -1,5 +1,5 @@
 // Preview boxes of placed instances, GUIDs and render records.
-#include "engine/preview.h"
+#include "engine/steps/preview.h"
 #include "convert.h"
 #include "guard.h"
 #include "host.h"

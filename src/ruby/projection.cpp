@@ -1,5 +1,5 @@
 // cpp_project_down(points, status) -> [aborted, confirmed, records]
-#include "engine/projection.h"
+#include "engine/steps/projection.h"
 #include "convert.h"
 #include "guard.h"
 #include "host.h"

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "engine/scene.h"
+#include "engine/core/scene.h"
 
 namespace binding {
 
@@ -16,5 +16,8 @@ struct HeldScene {
 };
 
 HeldScene hold_scene();
+
+// Installs a new surface together with its face normals, one per face, as Ruby passed them.
+void store_surface(std::shared_ptr<const engine::Surface> surface, VALUE normals);
 
 }  // namespace binding

@@ -5,7 +5,7 @@
 // reads as nil, which is refused.
 #include <algorithm>
 
-#include "engine/seeds.h"
+#include "engine/steps/seeds.h"
 #include "convert.h"
 #include "guard.h"
 #include "host.h"

@@ -1,7 +1,7 @@
 // Small tools of the add-on: erasing points near a cursor, turning records between the
 // world and the custom-axis frame, and a hook that exercises the host's message box.
-#include "engine/custom_axis.h"
-#include "engine/preview.h"
+#include "engine/core/custom_axis.h"
+#include "engine/steps/erase_search.h"
 #include "convert.h"
 #include "guard.h"
 #include "host.h"

@@ -1,6 +1,6 @@
 // cpp_scale and cpp_random_transform: the records' final scales, and their instance
 // transformations.
-#include "engine/transforms.h"
+#include "engine/steps/transforms.h"
 #include "convert.h"
 #include "guard.h"
 #include "host.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "module_functions.h"
-#include "engine/reference.h"
+#include "engine/core/reference.h"
 #include "ruby_test_support.h"
 
 using engine_test::call_module_function;
@@ -101,9 +101,10 @@ uint64_t bits(VALUE number) {
 // Runs the call with the scans, then with the indexes, and compares what they kept.
 template <class Call>
 void expect_same_records(Call call, const std::string &label) {
-    engine::use_reference_algorithms = true;
-    const auto scanned = call_module_function(call);
-    engine::use_reference_algorithms = false;
+    const auto scanned = [&] {
+        const engine::ReferenceAlgorithms scope;
+        return call_module_function(call);
+    }();
     const auto indexed = call_module_function(call);
     ASSERT_TRUE(NIL_P(scanned.error)) << scanned.message();
     ASSERT_TRUE(NIL_P(indexed.error)) << indexed.message();

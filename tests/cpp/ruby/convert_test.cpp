@@ -6,7 +6,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "engine/error.h"
+#include "engine/core/error.h"
 #include "ruby_test_support.h"
 
 using engine_test::call_module_function;

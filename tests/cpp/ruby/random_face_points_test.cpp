@@ -7,7 +7,7 @@
 #include <string>
 
 #include "module_functions.h"
-#include "engine/reference.h"
+#include "engine/core/reference.h"
 #include "ruby_test_support.h"
 
 using engine_test::call_module_function;
@@ -71,9 +71,10 @@ TEST(RandomFacePoints, OneTriangulationPerFaceDrawsExactlyWhatTheReferenceDraws)
                            "[3, 'faces', 1, -8]", "[0.31, 'faces', 2, 5]"};
     long nan_points = 0;
     for (const char *settings : cases) {
-        engine::use_reference_algorithms = true;
-        VALUE expected = random_points(settings);
-        engine::use_reference_algorithms = false;
+        VALUE expected = [&] {
+            const engine::ReferenceAlgorithms scope;
+            return random_points(settings);
+        }();
         const VALUE cached = random_points(settings);
 
         ASSERT_GT(RARRAY_LEN(expected), 30) << settings;
