@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/core/error.h"
@@ -17,10 +18,12 @@ RubyError::RubyError(VALUE klass, const char *format, ...) : klass_(klass) {
 
 namespace detail {
 
-// The message of an error the binding or the engine found, led by the function.
+// The message of an error the binding or the engine found, led by the function. One too long
+// for the buffer keeps its start, which says what and where, and ends in "..." to show the cut.
 static void set_message(PendingRaise &pending, VALUE klass, const char *function, const char *text) {
     pending.klass = klass;
-    snprintf(pending.message, sizeof pending.message, "%s: %s", function, text);
+    const int length = snprintf(pending.message, sizeof pending.message, "%s: %s", function, text);
+    if (length >= static_cast<int>(sizeof pending.message)) memcpy(pending.message + sizeof pending.message - 4, "...", 4);
 }
 
 static VALUE engine_error_class(engine::ErrorKind kind) {

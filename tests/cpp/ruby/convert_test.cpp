@@ -182,4 +182,15 @@ TEST(Guard, CppExceptionsBecomeRubyExceptions) {
     }
 }
 
+// A message past the guard's buffer keeps its start and shows the cut.
+TEST(Guard, AnOverlongMessageKeepsItsStartAndEndsInAnEllipsis) {
+    const std::string text(600, 'x');
+    const auto out = call_module_function([&]() -> VALUE { throw std::runtime_error("at " + text); });
+    ASSERT_EQ("RuntimeError", out.error_class());
+    const std::string message = out.message();
+    EXPECT_EQ(511u, message.size());
+    EXPECT_EQ("test_call: at xxx", message.substr(0, 17));
+    EXPECT_EQ("x...", message.substr(message.size() - 4));
+}
+
 }  // namespace
