@@ -1,8 +1,5 @@
 #pragma once
 
-#include <algorithm>
-#include <cmath>
-#include <utility>
 #include <vector>
 
 #include "Geometry/AABB.h"
@@ -18,135 +15,144 @@ namespace math {
 // rectangle: the extent of its vertices along its frame axes u and w, laid in its plane. That
 // rectangle, not the face, bounds where a hit point on the face's plane can make the face
 // count, since the face test measures along u to vertices anywhere across the face. Faces
-// whose rectangle is not finite are visited by every cast. The tree keeps no reference to the
-// polyhedron.
+// whose rectangle is not finite, or whose frame has no unit normal, are visited by every cast.
+// The tree keeps no reference to the polyhedron.
+//
+// Every node holds four child boxes and every leaf four faces, lane by lane, so that one pass
+// of four-lane float arithmetic tests a ray against all of them. Float rounding of those tests
+// is covered by a slack on every margin (NearRay), so that they only ever keep more faces
+// than the exact geometry would.
 class PolyhedronFaceTree {
 public:
+    using Lanes = float __attribute__((vector_size(16)));
+    static constexpr int kLanes = 4;
+
     struct Rectangle {
         float lo[2], hi[2];  // the vertices' extent along u and along w
+    };
+
+    // A ray and the reach around it, in every lane, once per walk of the tree.
+    class NearRay {
+    public:
+        NearRay(const float3 &origin, const float3 &dir, const FaceReach &reach, float magnitude);
+
+    private:
+        friend class PolyhedronFaceTree;
+        bool boxed;  // whether a finite ray and reach let boxes leave faces out
+        Lanes origin[3], dir[3], inverse[3];
+        bool moves[3];     // whether the ray moves along the axis at all
+        Lanes grow;        // how far a face box grows: reach in any direction, with the slack
+        Lanes across;      // reach across a face's plane, with the slack
+        Lanes alongPlane;  // reach along it, with the slack
     };
 
     explicit PolyhedronFaceTree(const Polyhedron &p);
 
     const AABB &Bounds() const { return bounds_; }
     PolyhedronFaceFrame Frame(int faceIndex) const { return frames_[faceIndex]; }
-    // Whether the ray from origin along dir may pass within reach of the face's rectangle.
-    bool MeetsRectangle(int faceIndex, const float3 &origin, const float3 &dir, const FaceReach &reach) const;
-    // Visits the faces whose rectangle the ray may pass within reach of, the faces that share a
-    // leaf with nearFace first, then the rest nearest first by their boxes.
+    NearRay Near(const float3 &origin, const float3 &dir, const FaceReach &reach) const;
+    // Visits the faces whose rectangle the ray may pass within reach of: those in the leaf of
+    // nearFace and the rest of its parent's subtree first, then the rest of the tree, each
+    // node's children nearest first by their boxes.
     template <typename Visit>
-    void VisitNearRay(const float3 &origin, const float3 &dir, const FaceReach &reach, int nearFace, Visit visit) const;
+    void VisitNearRay(const NearRay &ray, int nearFace, Visit visit) const;
 
 private:
+    // Four child boxes of an inner node; a child is an inner node (>= 0) or a leaf (~leaf).
     struct Node {
-        float3 lo, hi;
-        int start;  // leaf: the first entry of order_; inner node: the first of its two children
-        int count;  // leaf: its number of faces; 0 for an inner node
+        Lanes lo[3], hi[3];
+        int child[kLanes];
+        int count;
     };
+    // Up to four faces, their frames and rectangles lane by lane; lanes past count are left out.
+    struct Leaf {
+        Lanes normal[3], offset, axes[2][3], lo[2], hi[2];
+        int face[kLanes];
+        int count;
+    };
+
     std::vector<PolyhedronFaceFrame> frames_;  // by face index; set for castable faces only
-    std::vector<Rectangle> rectangles_;        // likewise
     std::vector<char> castable_;               // by face index
-    std::vector<int> leafOf_;                  // by face index: the leaf node holding it, or -1
-    std::vector<int> order_;                   // face indices, each leaf's faces together
-    std::vector<Node> nodes_;                  // node 0 is the root
-    std::vector<int> unboxed_;                 // castable faces without a finite rectangle
+    std::vector<int> leafOf_;                  // by face index: the leaf holding it, or -1
+    std::vector<Node> nodes_;                  // node 0 is the root, when there are two leaves or more
+    std::vector<Leaf> leaves_;
+    std::vector<int> leafParent_;              // by leaf: its parent node, or -1 for a lone leaf
+    std::vector<int> unboxed_;                 // castable faces without a finite rectangle in a plane
     AABB bounds_;
+    float magnitude_;                          // the largest coordinate of the boxed faces' boxes
 
-    void Build(int node, std::vector<int> &faces, const std::vector<AABB> &boxes, const std::vector<float3> &centres,
-               int begin, int end);
+    struct Parts;
+    int Build(Parts &parts, int begin, int end);
+    int MakeLeaf(const Parts &parts, int begin, int end);
+    static AABB BoxOf(const Parts &parts, int begin, int end);
+    static int SplitBySurfaceArea(Parts &parts, int begin, int end);
+    // The lanes of the node whose child box the ray meets, and where it enters each.
+    static int MeetsBoxes(const Node &node, const NearRay &ray, Lanes &entry);
+    // The lanes of the leaf whose face rectangle the ray may pass within reach of.
+    static int MeetsRectangles(const Leaf &leaf, const NearRay &ray);
 };
-
-namespace face_tree {
-
-inline double Dot(const float3 &a, const float3 &b) { return double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z; }
-
-// A ray in double precision against axis-aligned boxes.
-struct RayLine {
-    double origin[3], dir[3], inverse[3];
-    RayLine(const float3 &o, const float3 &d) {
-        for (int k = 0; k < 3; ++k) {
-            origin[k] = o.At(k);
-            dir[k] = d.At(k);
-            inverse[k] = dir[k] == 0.0 ? 0.0 : 1.0 / dir[k];
-        }
-    }
-    // Whether the ray meets the box grown by margin at a distance of 0 or more, and where.
-    bool Meets(const float3 &lo, const float3 &hi, double margin, double &entry) const {
-        double near = 0.0;
-        double far = INFINITY;
-        for (int k = 0; k < 3; ++k) {
-            const double low = lo.At(k) - margin;
-            const double high = hi.At(k) + margin;
-            if (dir[k] == 0.0) {
-                if (origin[k] < low || origin[k] > high) return false;
-                continue;
-            }
-            double t0 = (low - origin[k]) * inverse[k];
-            double t1 = (high - origin[k]) * inverse[k];
-            if (t0 > t1) std::swap(t0, t1);
-            near = std::max(near, t0);
-            far = std::min(far, t1);
-            if (near > far) return false;
-        }
-        entry = near;
-        return true;
-    }
-};
-
-}  // namespace face_tree
 
 template <typename Visit>
-void PolyhedronFaceTree::VisitNearRay(const float3 &origin, const float3 &dir, const FaceReach &reach, int nearFace,
-                                      Visit visit) const {
-    // Without a finite ray and reach no box can be trusted to leave a face out.
-    if (!origin.IsFinite() || !dir.IsFinite() || !(reach.along >= 0.f && reach.across >= 0.f)) {
+void PolyhedronFaceTree::VisitNearRay(const NearRay &ray, int nearFace, Visit visit) const {
+    if (!ray.boxed) {
         for (size_t face = 0; face < castable_.size(); ++face)
             if (castable_[face] && visit(static_cast<int>(face))) return;
         return;
     }
     for (int face : unboxed_)
         if (visit(face)) return;
-    if (nodes_.empty()) return;
-    auto visitLeaf = [&](const Node &leaf) {
-        for (int k = leaf.start; k < leaf.start + leaf.count; ++k)
-            if (MeetsRectangle(order_[k], origin, dir, reach) && visit(order_[k])) return true;
+    if (leaves_.empty()) return;
+    auto visitLeaf = [&](int at) {
+        const Leaf &leaf = leaves_[at];
+        const int meets = MeetsRectangles(leaf, ray);
+        for (int k = 0; k < leaf.count; ++k)
+            if ((meets >> k & 1) && visit(leaf.face[k])) return true;
         return false;
     };
-    const int nearLeaf = nearFace >= 0 && static_cast<size_t>(nearFace) < leafOf_.size() ? leafOf_[nearFace] : -1;
-    if (nearLeaf >= 0 && visitLeaf(nodes_[nearLeaf])) return;
-    // A point within reach of the rectangle, along its plane and across it, lies within this
-    // distance of its world box.
-    const double grow = 1.4142136 * reach.along + reach.across;
-    const face_tree::RayLine ray(origin, dir);
-    double entry;
-    if (!ray.Meets(nodes_[0].lo, nodes_[0].hi, grow, entry)) return;
-    int stack[64];
-    int top = 0;
-    stack[top++] = 0;
-    while (top > 0) {
-        const int at = stack[--top];
-        const Node &node = nodes_[at];
-        if (at == nearLeaf) continue;
-        if (node.count > 0) {
-            if (visitLeaf(node)) return;
-            continue;
-        }
-        const Node &first = nodes_[node.start];
-        const Node &second = nodes_[node.start + 1];
-        double entryFirst, entrySecond;
-        const bool a = ray.Meets(first.lo, first.hi, grow, entryFirst);
-        const bool b = ray.Meets(second.lo, second.hi, grow, entrySecond);
-        // The nearer child on top of the stack: near faces are the likeliest to stop a cast.
-        if (a && b) {
-            const bool firstNearer = entryFirst <= entrySecond;
-            stack[top++] = node.start + (firstNearer ? 1 : 0);
-            stack[top++] = node.start + (firstNearer ? 0 : 1);
-        } else if (a) {
-            stack[top++] = node.start;
-        } else if (b) {
-            stack[top++] = node.start + 1;
-        }
+    if (nodes_.empty()) {
+        visitLeaf(0);
+        return;
     }
+    // Pushes the node's children that the ray meets, all but skip, the nearest on top: near
+    // faces are the likeliest to stop a cast.
+    auto pushChildren = [&](int at, int skip, int *stack, int &top) {
+        const Node &node = nodes_[at];
+        Lanes entry;
+        const int meets = MeetsBoxes(node, ray, entry);
+        int order[kLanes];
+        int n = 0;
+        for (int k = 0; k < node.count; ++k) {
+            if (!(meets >> k & 1) || node.child[k] == skip) continue;
+            int i = n++;
+            for (; i > 0 && entry[order[i - 1]] < entry[k]; --i) order[i] = order[i - 1];
+            order[i] = k;
+        }
+        for (int i = 0; i < n; ++i) stack[top++] = node.child[order[i]];
+    };
+    // Visits the subtrees on the stack, leaving out the child skip; true once visit stops.
+    auto walkDown = [&](int *stack, int top, int skip) {
+        while (top > 0) {
+            const int at = stack[--top];
+            if (at < 0) {
+                if (visitLeaf(~at)) return true;
+            } else {
+                pushChildren(at, skip, stack, top);
+            }
+        }
+        return false;
+    };
+    int stack[128];  // three per level at most: splits keep a quarter or more a side, so under 40 levels
+    const int nearLeaf = nearFace >= 0 && static_cast<size_t>(nearFace) < leafOf_.size() ? leafOf_[nearFace] : -1;
+    int done = 0;  // the subtree visited around the near leaf; node 0, the root, is no child
+    if (nearLeaf >= 0) {
+        if (visitLeaf(nearLeaf)) return;
+        done = leafParent_[nearLeaf];
+        int top = 0;
+        pushChildren(done, ~nearLeaf, stack, top);
+        if (walkDown(stack, top, 0) || done == 0) return;
+    }
+    stack[0] = 0;
+    walkDown(stack, 1, done);
 }
 
 }  // namespace math

@@ -5,12 +5,12 @@
 // (PolyhedronFaceTree). A source offers:
 //   const AABB &Bounds() const;                       the polyhedron's vertex bounds
 //   PolyhedronFaceFrame Frame(int faceIndex) const;   the face's frame (FaceFrameOf)
-//   bool MeetsRectangle(faceIndex, origin, dir, reach) const;
-//   void VisitNearRay(origin, dir, reach, nearFace, visit) const;
+//   NearRay Near(origin, dir, reach) const;           what a walk needs of a ray
+//   void VisitNearRay(nearRay, nearFace, visit) const;
 // VisitNearRay calls visit(faceIndex) for castable faces, each at most once, until visit
 // returns true. It may leave out a face only when the ray from origin along dir passes farther
 // than reach (FaceReach) from the face's frame rectangle, the extent of its vertices along its
-// frame axes in its plane; MeetsRectangle may say false only then. Such a face can neither be
+// frame axes in its plane. Such a face can neither be
 // crossed nor bring the ray nearer than the trusted clearance to a face boundary, and neither
 // the crossing count nor the nearness of a ray depends on the order of the faces, so every
 // source gives the same answers.
@@ -45,9 +45,10 @@ public:
     explicit EveryPolyhedronFace(const Polyhedron &p) : p_(p), bounds_(p.MinimalEnclosingAABB()) {}
     const AABB &Bounds() const { return bounds_; }
     PolyhedronFaceFrame Frame(int faceIndex) const { return FaceFrameOf(p_, faceIndex); }
-    bool MeetsRectangle(int, const float3 &, const float3 &, const FaceReach &) const { return true; }
+    struct NearRay {};
+    NearRay Near(const float3 &, const float3 &, const FaceReach &) const { return {}; }
     template <typename Visit>
-    void VisitNearRay(const float3 &, const float3 &, const FaceReach &, int, Visit visit) const {
+    void VisitNearRay(NearRay, int, Visit visit) const {
         for (std::size_t j = 0; j < p_.f.size(); ++j)
             if (CastableFace(p_, p_.f[j]) && visit(static_cast<int>(j))) return;
     }
@@ -89,38 +90,16 @@ struct Cast {
     float nearest;  // how close the ray came to a face boundary at any plane it hit
 };
 
-// The faces that made the latest casts give up, the latest first: the rays of one query run
-// toward neighbouring faces in turn, and the face that stopped one most often stops the next.
-class RecentStops {
-public:
-    bool Holds(int face) const { return std::find(faces_, faces_ + count_, face) != faces_ + count_; }
-    const int *begin() const { return faces_; }
-    int Latest() const { return count_ > 0 ? faces_[0] : -1; }
-    const int *end() const { return faces_ + count_; }
-    void Note(int face) {
-        int *at = std::find(faces_, faces_ + count_, face);
-        if (at == faces_ + count_) {
-            if (count_ < kCount) ++count_;
-            at = faces_ + count_ - 1;
-        }
-        std::copy_backward(faces_, at, at + 1);
-        faces_[0] = face;
-    }
-
-private:
-    static const int kCount = 8;
-    int faces_[kCount];
-    int count_ = 0;
-};
-
 // Counts the faces that the ray from point along dir passes through. The face test alone
 // measures its clearance along one axis of the face, so a ray through an edge that two faces
 // share can pass as clear of both and count twice or not at all; the true distance to the
 // edges of every face hit says when a ray comes too near an edge to be trusted. The cast gives
 // up once the ray comes nearer than giveUpBelow: such a ray can no longer be chosen. It tries
-// the faces that stopped the latest casts first.
+// the face that made the latest cast give up first, and sets latestStop to the face where it
+// gives up: the rays of one query run toward neighbouring faces in turn, and the face that
+// stopped one most often stops the next.
 template <typename FaceSource>
-Cast CastRay(const Polyhedron &p, const FaceSource &faces, RelativePlanes &planes, RecentStops &stops,
+Cast CastRay(const Polyhedron &p, const FaceSource &faces, RelativePlanes &planes, int &latestStop,
              const float3 &point, const float3 &dir, const ContainmentTolerances &tolerances, const FaceReach &reach,
              float giveUpBelow) {
     Cast cast{0, std::numeric_limits<float>::infinity()};
@@ -136,13 +115,14 @@ Cast CastRay(const Polyhedron &p, const FaceSource &faces, RelativePlanes &plane
         cast.nearest = std::min(cast.nearest, std::fabs(test.distance));
         cast.nearest = std::min(cast.nearest, test.clearance);
         if (!(cast.nearest < giveUpBelow)) return false;
-        stops.Note(j);
+        latestStop = j;
         return true;
     };
-    const RecentStops tried = stops;
-    for (int j : tried)
-        if (faces.MeetsRectangle(j, point, dir, reach) && stopsAt(j)) return cast;
-    faces.VisitNearRay(point, dir, reach, tried.Latest(), [&](int j) { return !tried.Holds(j) && stopsAt(j); });
+    const int latest = latestStop;
+    // The latest stop goes straight to the face test: a face that a source may leave out can
+    // neither be crossed nor come near enough to change the cast.
+    if (latest >= 0 && stopsAt(latest)) return cast;
+    faces.VisitNearRay(faces.Near(point, dir, reach), latest, [&](int j) { return j != latest && stopsAt(j); });
     return cast;
 }
 
@@ -165,14 +145,14 @@ bool RayCastContains(const Polyhedron &p, const FaceSource &faces, const float3 
     int best = 0;
     float bestDistance = 0.f;
     ray_cast::RelativePlanes planes(p, point);
-    ray_cast::RecentStops stops;
+    int latestStop = -1;
     for (const Polyhedron::Face &target : p.f) {
         if (!CastableFace(p, target)) continue;
         const float3 centre = (p.v[target.v[0]] + p.v[target.v[1]] + p.v[target.v[2]]) * 0.33333334f;
         float3 dir = centre - point;
         if (dir.Normalize() <= 0.f) continue;
         const ray_cast::Cast cast =
-            ray_cast::CastRay(p, faces, planes, stops, point, dir, tolerances, reach, bestDistance);
+            ray_cast::CastRay(p, faces, planes, latestStop, point, dir, tolerances, reach, bestDistance);
         if (cast.nearest > tolerances.trustedClearance) return cast.crossings % 2 == 1;
         if (cast.nearest >= bestDistance) {
             bestDistance = cast.nearest;

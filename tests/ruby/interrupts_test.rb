@@ -162,15 +162,23 @@ class InterruptsTest < Minitest::Test
     V.cpp_initialize_surface([Scenes.square], false, [0, 0, -1])
   end
 
+  # Killing the thread that runs a step: CPU seconds from the kill to the join, measured like
+  # cpu_after_raise, since the wall time a loaded machine takes to schedule the dying thread
+  # is not the step's.
   def test_thread_kill_stops_a_long_step
     skip "timing runs are left to the plain and compact runs" if VandrelTest::GC_MODE == "stress"
     size = size_for(3.0, 20_000, ->(n) { n }) { |n| V.cpp_guids(n) }
+    GC.start
+    GC.disable
     worker = Thread.new { V.cpp_guids(size) }
-    sleep 0.05
-    started = Process.clock_gettime(Process::CLOCK_MONOTONIC)
+    sleep 0.3
+    assert worker.alive?, "the step is still running when killed"
+    killed_at = Process.clock_gettime(Process::CLOCK_PROCESS_CPUTIME_ID)
     worker.kill
     worker.join
-    assert_operator Process.clock_gettime(Process::CLOCK_MONOTONIC) - started, :<, 1.0
+    assert_prompt("kill", Process.clock_gettime(Process::CLOCK_PROCESS_CPUTIME_ID) - killed_at)
+  ensure
+    GC.enable
   end
 
   # A small total over many definitions and records asks for a bag of hundreds of millions
