@@ -22,6 +22,7 @@
 #include "Geometry/Triangle.h"
 #include "Math/Assume.h"
 #include "Math/FloatCodec.h"
+#include "Math/MathConstants.h"
 #include "Math/Quat.h"
 #include "Math/TextFormat.h"
 #include "Math/TextForms.h"
@@ -32,10 +33,6 @@
 namespace math {
 
 namespace {
-
-const float kPi = 3.1415927f;
-const float k2Pi = 6.2831855f;
-const float k4Pi = 12.566371f;
 
 // How far beyond a radius a distance reaches: 0 within it, NaN passes through.
 float DistanceOutside(float distance, float r) {
@@ -116,13 +113,13 @@ Sphere Capsule::SphereB() const { return Sphere(axis.b, r); }
 
 float Capsule::Volume() const {
     const float cylinder = kPi * r * r * LineLength();
-    const float caps = k4Pi * r * r * r / 3.f;
+    const float caps = kFourPi * r * r * r / 3.f;
     return cylinder + caps;
 }
 
 float Capsule::SurfaceArea() const {
-    const float side = k2Pi * r * LineLength();
-    const float caps = k4Pi * r * r;
+    const float side = kTwoPi * r * LineLength();
+    const float caps = kFourPi * r * r;
     return side + caps;
 }
 

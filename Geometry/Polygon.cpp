@@ -17,6 +17,7 @@
 #include "Geometry/NearestPair.h"
 #include "Geometry/OBB.h"
 #include "Geometry/Plane.h"
+#include "Geometry/PolygonCrossings.h"
 #include "Geometry/Ray.h"
 #include "Math/Assume.h"
 #include "Math/MathFunc.h"
@@ -582,35 +583,10 @@ PolygonAxes Polygon::ContainmentAxes() const {
 }
 
 bool Polygon::Contains(const float3 &p, float thicknessSq, const PolygonAxes &axes) const {
-    const int n = NumVertices();
-    if (n < 3) return false;
-    const float3 &u = axes.u;
-    const float3 &v = axes.v;
-    const float planeDist = u.Cross(v).Dot(vertices[0] - p);
+    if (NumVertices() < 3) return false;
+    const float planeDist = axes.u.Cross(axes.v).Dot(vertices[0] - p);
     if (planeDist * planeDist > thicknessSq) return false;
-    // Relative to p; a vertex on the test ray counts as lying just below it.
-    auto relative = [&](const float3 &x) {
-        const float3 d = x - p;
-        float2 q(d.Dot(u), d.Dot(v));
-        if (std::fabs(q.y) < 1e-4f) q.y = -1e-4f;
-        return q;
-    };
-    int crossings = 0;
-    float2 prev = relative(vertices[n - 1]);
-    for (const float3 &vertex : vertices) {
-        const float2 cur = relative(vertex);
-        if (prev.y * cur.y < 0.f) {
-            if (prev.x > 0.f && cur.x > 0.f) {
-                ++crossings;
-            } else if (std::max(prev.x, cur.x) > 0.f && cur.y - prev.y != 0.f) {
-                const float t = -prev.y / (cur.y - prev.y);
-                const float x = prev.x + (cur.x - prev.x) * t;
-                if (t >= 0.f && t <= 1.f && x > 0.f) ++crossings;
-            }
-        }
-        prev = cur;
-    }
-    return crossings % 2 == 1;
+    return CrossesOddTimes(vertices, p, axes.u, axes.v);
 }
 
 bool Polygon::Contains(const Polygon &other, float thicknessSq) const {

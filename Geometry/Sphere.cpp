@@ -19,6 +19,7 @@
 #include "Geometry/Triangle.h"
 #include "Math/Assume.h"
 #include "Math/FloatCodec.h"
+#include "Math/MathConstants.h"
 #include "Math/Quat.h"
 #include "Math/TextFormat.h"
 #include "Math/TextForms.h"
@@ -353,7 +354,7 @@ int Sphere::Triangulate(float3 *outPos, float3 *outNormal, float2 *outUV, int nu
             if (outNormal) outNormal[out] = vertex.Normalized();
             if (outUV) {
                 const double u = std::atan2(static_cast<double>(vertex.y), static_cast<double>(vertex.x)) /
-                                     6.2831854820251465 +
+                                     static_cast<double>(kTwoPi) +
                                  0.5;
                 outUV[out] = float2(static_cast<float>(u), (vertex.z + r) / (r + r));
             }

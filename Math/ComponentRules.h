@@ -1,16 +1,15 @@
 #pragma once
 
-// The per-component rules the vector types share. Internal to Math/: only the vector sources
-// include it.
+// The per-component rules the vector types share, for their sources and their inline members.
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#include "Math/MathConstants.h"
+
 namespace math {
 namespace component_rules {
-
-constexpr float kPi = 3.14159274f;  // the float nearest to pi
 
 // A NaN first operand yields the second.
 inline float min_of(float a, float b) { return a <= b ? a : b; }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Math/EulerOrders.h"
+#include "Math/MathConstants.h"
 #include "Math/MathFunc.h"
 
 // Rotations as three angles about coordinate axes, in the twelve axis orders PQR: the
@@ -88,10 +89,6 @@ template <typename Matrix>
 float AngleOf(const Matrix &m, const SignedElement (&args)[2]) {
     return float(std::atan2(Read(m, args[0]), Read(m, args[1])));
 }
-
-// The float nearest pi and the float nearest pi/2.
-constexpr float kPi = 3.1415927f;
-constexpr float kHalfPi = 1.5707964f;
 
 // Reads the three angles; elements slightly beyond 1 in magnitude through rounding take
 // the end branches, where the third angle is 0 and the first carries the whole turn

@@ -9,6 +9,7 @@
 #include "Algorithm/Random/LCG.h"
 #include "Math/Assume.h"
 #include "Math/FloatCodec.h"
+#include "Math/MathConstants.h"
 #include "Math/MathFunc.h"
 #include "Math/MathOps.h"
 #include "Math/TextFormat.h"
@@ -301,7 +302,7 @@ std::string Quat::ToString2() const {
     float3 axis;
     float angle;
     ToAxisAngle(axis, angle);
-    const float degrees = angle * 57.2957763671875f;
+    const float degrees = angle * kDegreesPerRadian;
     return FormatText("Quat(axis:(%.2f,%.2f,%.2f) angle:%2.f)", PrintableFloat(axis.x), PrintableFloat(axis.y),
                       PrintableFloat(axis.z), PrintableFloat(degrees));
 }

@@ -69,9 +69,6 @@ float3 float2::Swizzled(int i, int j, int k) const {
 
 float4 float2::Swizzled(int i, int j, int k, int l) const { return float4(At(i), At(j), At(k), At(l)); }
 
-float float2::LengthSq() const { return x * x + y * y; }
-float float2::Length() const { return std::sqrt(LengthSq()); }
-
 float float2::Normalize() {
     const float sq = LengthSq();
     if (sq > 1e-6f) {
@@ -120,9 +117,6 @@ bool float2::AreOrthogonal(const float2 &a, const float2 &b, float epsilon) {
     return a.IsPerpendicular(b, epsilon);
 }
 
-float float2::Dot(const float2 &v) const { return x * v.x + y * v.y; }
-float float2::PerpDot(const float2 &v) const { return x * v.y - y * v.x; }
-
 bool float2::Equals(const float2 &other, float epsilon) const {
     return Equals(other.x, other.y, epsilon);
 }
@@ -135,21 +129,8 @@ bool float2::BitEquals(const float2 &other) const {
     return std::memcmp(this, &other, sizeof(float2)) == 0;
 }
 
-float float2::SumOfElements() const { return x + y; }
-float float2::ProductOfElements() const { return x * y; }
-float float2::AverageOfElements() const { return (x + y) * 0.5f; }
-float float2::MinElement() const { return min_of(x, y); }
-float float2::MaxElement() const { return max_of(x, y); }
 int float2::MinElementIndex() const { return y >= x ? 0 : 1; }
 int float2::MaxElementIndex() const { return x > y ? 0 : 1; }
-
-float2 float2::Abs() const { return float2(std::fabs(x), std::fabs(y)); }
-float2 float2::Neg() const { return float2(-x, -y); }
-float2 float2::Recip() const { return float2(1.f / x, 1.f / y); }
-float2 float2::Min(float ceil) const { return float2(min_of(x, ceil), min_of(y, ceil)); }
-float2 float2::Min(const float2 &ceil) const { return float2(min_of(x, ceil.x), min_of(y, ceil.y)); }
-float2 float2::Max(float floor) const { return float2(max_of(x, floor), max_of(y, floor)); }
-float2 float2::Max(const float2 &floor) const { return float2(max_of(x, floor.x), max_of(y, floor.y)); }
 
 float2 float2::Clamp(float floor, float ceil) const {
     return float2(ClampOf(x, floor, ceil), ClampOf(y, floor, ceil));
@@ -160,14 +141,6 @@ float2 float2::Clamp(const float2 &floor, const float2 &ceil) const {
 }
 
 float2 float2::Clamp01() const { return Clamp(0.f, 1.f); }
-
-float float2::DistanceSq(const float2 &point) const {
-    const float dx = x - point.x;
-    const float dy = y - point.y;
-    return dx * dx + dy * dy;
-}
-
-float float2::Distance(const float2 &point) const { return std::sqrt(DistanceSq(point)); }
 
 float2 float2::Reflect(const float2 &normal) const {
     return normal * (2.f * Dot(normal)) - *this;
@@ -224,11 +197,8 @@ void float2::Orthonormalize(float2 &a, float2 &b) {
     b.Normalize();
 }
 
-float2 float2::Perp() const { return float2(-y, x); }
 void float2::Rotate90CW() { *this = Rotated90CW(); }
-float2 float2::Rotated90CW() const { return float2(y, -x); }
 void float2::Rotate90CCW() { *this = Rotated90CCW(); }
-float2 float2::Rotated90CCW() const { return float2(-y, x); }
 
 void float2::SetFromPolarCoordinates(float angle, float length) {
     float sin, cos;
@@ -254,26 +224,6 @@ float float2::AimedAngle() const { return std::atan2(y, x); }
 bool float2::OrientedCCW(const float2 &a, const float2 &b, const float2 &c) {
     return (a.x - c.x) * (b.y - c.y) - (a.y - c.y) * (b.x - c.x) >= 0.f;
 }
-
-float2 float2::Add(float s) const { return float2(x + s, y + s); }
-float2 float2::Sub(float s) const { return float2(x - s, y - s); }
-float2 float2::SubLeft(float s) const { return float2(s - x, s - y); }
-float2 float2::Mul(const float2 &v) const { return float2(x * v.x, y * v.y); }
-float2 float2::Div(const float2 &v) const { return float2(x / v.x, y / v.y); }
-float2 float2::DivLeft(float s) const { return float2(s / x, s / y); }
-
-float2 float2::operator+(const float2 &v) const { return float2(x + v.x, y + v.y); }
-float2 float2::operator-(const float2 &v) const { return float2(x - v.x, y - v.y); }
-float2 float2::operator-() const { return Neg(); }
-float2 float2::operator*(float s) const { return float2(x * s, y * s); }
-float2 float2::operator/(float s) const { return *this * (1.f / s); }
-
-float2 &float2::operator+=(const float2 &v) { return *this = *this + v; }
-float2 &float2::operator-=(const float2 &v) { return *this = *this - v; }
-float2 &float2::operator*=(float s) { return *this = *this * s; }
-float2 &float2::operator/=(float s) { return *this = *this / s; }
-
-float2 operator*(float s, const float2 &v) { return float2(s * v.x, s * v.y); }
 
 std::string float2::ToString() const { return FormatText("(%f, %f)", PrintableFloat(x), PrintableFloat(y)); }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cmath>
 #include <iosfwd>
 #include <string>
 #include <vector>
+
+#include "Math/ComponentRules.h"
 
 namespace math {
 
@@ -162,7 +165,6 @@ public:
                                     float &maxV);
 };
 
-float2 operator*(float s, const float2 &v);
 std::ostream &operator<<(std::ostream &out, const float2 &v);
 
 // The hull's sort order: a before b when b lies counter-clockwise of a as seen from the
@@ -173,5 +175,65 @@ struct SortByPolarAngle {
 
     bool operator()(const float2 &a, const float2 &b) const;
 };
+
+// The arithmetic one-liners, inline so that the loops of the library and its callers compile
+// them in place.
+
+inline float float2::LengthSq() const { return x * x + y * y; }
+inline float float2::Length() const { return std::sqrt(LengthSq()); }
+inline float float2::Dot(const float2 &v) const { return x * v.x + y * v.y; }
+inline float float2::PerpDot(const float2 &v) const { return x * v.y - y * v.x; }
+
+inline float float2::SumOfElements() const { return x + y; }
+inline float float2::ProductOfElements() const { return x * y; }
+inline float float2::AverageOfElements() const { return (x + y) * 0.5f; }
+inline float float2::MinElement() const { return component_rules::min_of(x, y); }
+inline float float2::MaxElement() const { return component_rules::max_of(x, y); }
+
+inline float2 float2::Abs() const { return float2(std::fabs(x), std::fabs(y)); }
+inline float2 float2::Neg() const { return float2(-x, -y); }
+inline float2 float2::Recip() const { return float2(1.f / x, 1.f / y); }
+inline float2 float2::Min(float ceil) const {
+    return float2(component_rules::min_of(x, ceil), component_rules::min_of(y, ceil));
+}
+inline float2 float2::Min(const float2 &ceil) const {
+    return float2(component_rules::min_of(x, ceil.x), component_rules::min_of(y, ceil.y));
+}
+inline float2 float2::Max(float floor) const {
+    return float2(component_rules::max_of(x, floor), component_rules::max_of(y, floor));
+}
+inline float2 float2::Max(const float2 &floor) const {
+    return float2(component_rules::max_of(x, floor.x), component_rules::max_of(y, floor.y));
+}
+
+inline float float2::DistanceSq(const float2 &point) const {
+    const float dx = x - point.x;
+    const float dy = y - point.y;
+    return dx * dx + dy * dy;
+}
+inline float float2::Distance(const float2 &point) const { return std::sqrt(DistanceSq(point)); }
+
+inline float2 float2::Perp() const { return float2(-y, x); }
+inline float2 float2::Rotated90CW() const { return float2(y, -x); }
+inline float2 float2::Rotated90CCW() const { return float2(-y, x); }
+
+inline float2 float2::Add(float s) const { return float2(x + s, y + s); }
+inline float2 float2::Sub(float s) const { return float2(x - s, y - s); }
+inline float2 float2::SubLeft(float s) const { return float2(s - x, s - y); }
+inline float2 float2::Mul(const float2 &v) const { return float2(x * v.x, y * v.y); }
+inline float2 float2::Div(const float2 &v) const { return float2(x / v.x, y / v.y); }
+inline float2 float2::DivLeft(float s) const { return float2(s / x, s / y); }
+
+inline float2 float2::operator+(const float2 &v) const { return float2(x + v.x, y + v.y); }
+inline float2 float2::operator-(const float2 &v) const { return float2(x - v.x, y - v.y); }
+inline float2 float2::operator-() const { return Neg(); }
+inline float2 float2::operator*(float s) const { return float2(x * s, y * s); }
+inline float2 float2::operator/(float s) const { return *this * (1.f / s); }
+inline float2 &float2::operator+=(const float2 &v) { return *this = *this + v; }
+inline float2 &float2::operator-=(const float2 &v) { return *this = *this - v; }
+inline float2 &float2::operator*=(float s) { return *this = *this * s; }
+inline float2 &float2::operator/=(float s) { return *this = *this / s; }
+
+inline float2 operator*(float s, const float2 &v) { return float2(s * v.x, s * v.y); }
 
 }  // namespace math

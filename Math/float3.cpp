@@ -82,10 +82,6 @@ float4 float3::ToPos4() const { return float4(*this, 1.f); }
 
 float4 float3::ToDir4() const { return float4(*this, 0.f); }
 
-float float3::LengthSq() const { return (x * x + y * y) + z * z; }
-
-float float3::Length() const { return sqrtf(LengthSq()); }
-
 float float3::Normalize() {
     const float length = Length();
     if (length > 1e-6f) {
@@ -179,12 +175,6 @@ bool float3::BitEquals(const float3 &other) const {
            bits_of(z) == bits_of(other.z);
 }
 
-float float3::Dot(const float3 &v) const { return (x * v.x + y * v.y) + z * v.z; }
-
-float3 float3::Cross(const float3 &v) const {
-    return float3(y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x);
-}
-
 float3x3 float3::OuterProduct(const float3 &v) const {
     return float3x3(x * v.x, x * v.y, x * v.z, y * v.x, y * v.y, y * v.z, z * v.x, z * v.y, z * v.z);
 }
@@ -192,17 +182,6 @@ float3x3 float3::OuterProduct(const float3 &v) const {
 float float3::ScalarTripleProduct(const float3 &u, const float3 &v, const float3 &w) {
     return u.Cross(v).Dot(w);
 }
-
-float float3::SumOfElements() const { return x + y + z; }
-
-float float3::ProductOfElements() const { return x * y * z; }
-
-// A true division, not a multiplication by the reciprocal of 3: the two differ in the last bit.
-float float3::AverageOfElements() const { return (x + y + z) / 3.f; }
-
-float float3::MinElement() const { return min_of(min_of(x, y), z); }
-
-float float3::MaxElement() const { return max_of(max_of(x, y), z); }
 
 int float3::MinElementIndex() const {
     if (x <= y) return x <= z ? 0 : 2;
@@ -214,63 +193,11 @@ int float3::MaxElementIndex() const {
     return y >= z ? 1 : 2;
 }
 
-float3 float3::Abs() const { return float3(fabsf(x), fabsf(y), fabsf(z)); }
-
-float3 float3::Neg() const { return float3(-x, -y, -z); }
-
-float3 float3::Recip() const { return float3(1.f / x, 1.f / y, 1.f / z); }
-
-float3 float3::Min(float s) const { return float3(min_of(x, s), min_of(y, s), min_of(z, s)); }
-
-float3 float3::Min(const float3 &v) const {
-    return float3(min_of(x, v.x), min_of(y, v.y), min_of(z, v.z));
-}
-
-float3 float3::Max(float s) const { return float3(max_of(x, s), max_of(y, s), max_of(z, s)); }
-
-float3 float3::Max(const float3 &v) const {
-    return float3(max_of(x, v.x), max_of(y, v.y), max_of(z, v.z));
-}
-
 float3 float3::Clamp(float floor, float ceil) const { return Min(ceil).Max(floor); }
 
 float3 float3::Clamp(const float3 &floor, const float3 &ceil) const { return Min(ceil).Max(floor); }
 
 float3 float3::Clamp01() const { return Clamp(0.f, 1.f); }
-
-float3 float3::Add(float s) const { return float3(x + s, y + s, z + s); }
-
-float3 float3::Sub(float s) const { return float3(x - s, y - s, z - s); }
-
-float3 float3::SubLeft(float s) const { return float3(s - x, s - y, s - z); }
-
-float3 float3::Mul(const float3 &v) const { return float3(x * v.x, y * v.y, z * v.z); }
-
-float3 float3::Div(const float3 &v) const { return float3(x / v.x, y / v.y, z / v.z); }
-
-float3 float3::DivLeft(float s) const { return float3(s / x, s / y, s / z); }
-
-float3 float3::operator-() const { return Neg(); }
-
-float3 float3::operator+(const float3 &v) const { return float3(x + v.x, y + v.y, z + v.z); }
-
-float3 float3::operator-(const float3 &v) const { return float3(x - v.x, y - v.y, z - v.z); }
-
-float3 float3::operator*(float s) const { return float3(x * s, y * s, z * s); }
-
-float3 float3::operator/(float s) const { return *this * (1.f / s); }
-
-float3 &float3::operator+=(const float3 &v) { return *this = *this + v; }
-
-float3 &float3::operator-=(const float3 &v) { return *this = *this - v; }
-
-float3 &float3::operator*=(float s) { return *this = *this * s; }
-
-float3 &float3::operator/=(float s) { return *this = *this / s; }
-
-float float3::DistanceSq(const float3 &p) const { return (*this - p).LengthSq(); }
-
-float float3::Distance(const float3 &p) const { return sqrtf(DistanceSq(p)); }
 
 
 float3 float3::Perpendicular(const float3 &hint, const float3 &hint2) const {
@@ -411,8 +338,6 @@ std::string float3::ToString() const {
              PrintableFloat(z));
     return text;
 }
-
-float3 operator*(float scalar, const float3 &v) { return v * scalar; }
 
 std::ostream &operator<<(std::ostream &out, const float3 &v) { return out << v.ToString(); }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cmath>
 #include <iosfwd>
 #include <string>
+
+#include "Math/ComponentRules.h"
 
 namespace math {
 
@@ -187,12 +190,70 @@ public:
     static const float3 inf;
 };
 
-float3 operator*(float scalar, const float3 &v);
 std::ostream &operator<<(std::ostream &out, const float3 &v);
 
 // float3::FromString, except that text beginning "float4", or a group of four numbers in
 // parentheses, is read as a float4 whose x, y, z are returned. The two behave identically.
 float3 PointVecFromString(const char *str, const char **outEndStr = nullptr);
 float3 DirVecFromString(const char *str, const char **outEndStr = nullptr);
+
+// The arithmetic one-liners, inline so that the loops of the library and its callers compile
+// them in place.
+
+inline float float3::LengthSq() const { return (x * x + y * y) + z * z; }
+inline float float3::Length() const { return sqrtf(LengthSq()); }
+inline float float3::Dot(const float3 &v) const { return (x * v.x + y * v.y) + z * v.z; }
+inline float3 float3::Cross(const float3 &v) const {
+    return float3(y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x);
+}
+
+inline float float3::SumOfElements() const { return x + y + z; }
+inline float float3::ProductOfElements() const { return x * y * z; }
+// A true division, not a multiplication by the reciprocal of 3: the two differ in the last bit.
+inline float float3::AverageOfElements() const { return (x + y + z) / 3.f; }
+inline float float3::MinElement() const { return component_rules::min_of(component_rules::min_of(x, y), z); }
+inline float float3::MaxElement() const { return component_rules::max_of(component_rules::max_of(x, y), z); }
+
+inline float3 float3::Abs() const { return float3(fabsf(x), fabsf(y), fabsf(z)); }
+inline float3 float3::Neg() const { return float3(-x, -y, -z); }
+inline float3 float3::Recip() const { return float3(1.f / x, 1.f / y, 1.f / z); }
+inline float3 float3::Min(float s) const {
+    return float3(component_rules::min_of(x, s), component_rules::min_of(y, s),
+                  component_rules::min_of(z, s));
+}
+inline float3 float3::Min(const float3 &v) const {
+    return float3(component_rules::min_of(x, v.x), component_rules::min_of(y, v.y),
+                  component_rules::min_of(z, v.z));
+}
+inline float3 float3::Max(float s) const {
+    return float3(component_rules::max_of(x, s), component_rules::max_of(y, s),
+                  component_rules::max_of(z, s));
+}
+inline float3 float3::Max(const float3 &v) const {
+    return float3(component_rules::max_of(x, v.x), component_rules::max_of(y, v.y),
+                  component_rules::max_of(z, v.z));
+}
+
+inline float3 float3::Add(float s) const { return float3(x + s, y + s, z + s); }
+inline float3 float3::Sub(float s) const { return float3(x - s, y - s, z - s); }
+inline float3 float3::SubLeft(float s) const { return float3(s - x, s - y, s - z); }
+inline float3 float3::Mul(const float3 &v) const { return float3(x * v.x, y * v.y, z * v.z); }
+inline float3 float3::Div(const float3 &v) const { return float3(x / v.x, y / v.y, z / v.z); }
+inline float3 float3::DivLeft(float s) const { return float3(s / x, s / y, s / z); }
+
+inline float3 float3::operator-() const { return Neg(); }
+inline float3 float3::operator+(const float3 &v) const { return float3(x + v.x, y + v.y, z + v.z); }
+inline float3 float3::operator-(const float3 &v) const { return float3(x - v.x, y - v.y, z - v.z); }
+inline float3 float3::operator*(float s) const { return float3(x * s, y * s, z * s); }
+inline float3 float3::operator/(float s) const { return *this * (1.f / s); }
+inline float3 &float3::operator+=(const float3 &v) { return *this = *this + v; }
+inline float3 &float3::operator-=(const float3 &v) { return *this = *this - v; }
+inline float3 &float3::operator*=(float s) { return *this = *this * s; }
+inline float3 &float3::operator/=(float s) { return *this = *this / s; }
+
+inline float float3::DistanceSq(const float3 &p) const { return (*this - p).LengthSq(); }
+inline float float3::Distance(const float3 &p) const { return sqrtf(DistanceSq(p)); }
+
+inline float3 operator*(float scalar, const float3 &v) { return v * scalar; }
 
 }  // namespace math

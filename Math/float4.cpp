@@ -48,8 +48,6 @@ float4::float4(const float2 &xy, const float2 &zw) : float4(xy.x, xy.y, zw.x, zw
 // Callers pass a valid pointer; a null one still leaves no indeterminate members.
 float4::float4(const float *data) : float4(data ? float4(data[0], data[1], data[2], data[3]) : nan) {}
 
-float4 float4::FromScalar(float scalar) { return float4(scalar, scalar, scalar, scalar); }
-float4 float4::FromScalar(float scalar, float w_) { return float4(scalar, scalar, scalar, w_); }
 void float4::SetFromScalar(float scalar) { *this = FromScalar(scalar); }
 void float4::SetFromScalar(float scalar, float w_) { *this = FromScalar(scalar, w_); }
 void float4::Set(float x_, float y_, float z_, float w_) { *this = float4(x_, y_, z_, w_); }
@@ -73,8 +71,6 @@ float &float4::At(int index) {
     }
 }
 
-float2 float4::xy() const { return float2(x, y); }
-float3 float4::xyz() const { return float3(x, y, z); }
 float2 float4::Swizzled(int i, int j) const { return float2(At(i), At(j)); }
 float3 float4::Swizzled(int i, int j, int k) const { return float3(At(i), At(j), At(k)); }
 float4 float4::Swizzled(int i, int j, int k, int l) const { return float4(At(i), At(j), At(k), At(l)); }
@@ -85,11 +81,6 @@ float4 float4::wwww() const { return FromScalar(w); }
 float4 float4::xxxw() const { return FromScalar(x, w); }
 float4 float4::yyyw() const { return FromScalar(y, w); }
 float4 float4::zzzw() const { return FromScalar(z, w); }
-
-float float4::LengthSq3() const { return (x * x + y * y) + z * z; }
-float float4::Length3() const { return sqrtf(LengthSq3()); }
-float float4::LengthSq4() const { return ((x * x + y * y) + z * z) + w * w; }
-float float4::Length4() const { return sqrtf(LengthSq4()); }
 
 float float4::Normalize3() {
     const float lengthSq = LengthSq3();
@@ -214,24 +205,12 @@ bool float4::BitEquals(const float4 &other) const {
            bits_of(w) == bits_of(other.w);
 }
 
-float float4::Dot3(const float4 &v) const { return (x * v.x + y * v.y) + z * v.z; }
-float float4::Dot3(const float3 &v) const { return (x * v.x + y * v.y) + z * v.z; }
-float float4::Dot4(const float4 &v) const { return ((x * v.x + y * v.y) + z * v.z) + w * v.w; }
-float4 float4::Cross3(const float3 &v) const { return float4(xyz().Cross(v), 0.f); }
-float4 float4::Cross3(const float4 &v) const { return Cross3(v.xyz()); }
-
 float4x4 float4::OuterProduct(const float4 &v) const {
     float4x4 m;
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) m.elements[r][c] = At(r) * v.At(c);
     return m;
 }
-
-float float4::SumOfElements() const { return ((x + y) + z) + w; }
-float float4::ProductOfElements() const { return ((x * y) * z) * w; }
-float float4::AverageOfElements() const { return SumOfElements() * 0.25f; }
-float float4::MinElement() const { return min_of(min_of(x, y), min_of(z, w)); }
-float float4::MaxElement() const { return max_of(max_of(x, y), max_of(z, w)); }
 
 int float4::MinElementIndex() const {
     const int i = y <= x ? 1 : 0;
@@ -245,48 +224,9 @@ int float4::MaxElementIndex() const {
     return At(j) >= At(i) ? j : i;
 }
 
-float4 float4::Abs() const { return float4(fabsf(x), fabsf(y), fabsf(z), fabsf(w)); }
-float4 float4::Neg3() const { return float4(-x, -y, -z, w); }
-float4 float4::Neg4() const { return float4(-x, -y, -z, -w); }
-float4 float4::Recip3() const { return float4(1.f / x, 1.f / y, 1.f / z, w); }
-float4 float4::Recip4() const { return float4(1.f / x, 1.f / y, 1.f / z, 1.f / w); }
-float4 float4::RecipFast4() const { return Recip4(); }
-float4 float4::Min(float s) const { return Min(FromScalar(s)); }
-
-float4 float4::Min(const float4 &v) const {
-    return float4(min_of(x, v.x), min_of(y, v.y), min_of(z, v.z), min_of(w, v.w));
-}
-
-float4 float4::Max(float s) const { return Max(FromScalar(s)); }
-
-float4 float4::Max(const float4 &v) const {
-    return float4(max_of(x, v.x), max_of(y, v.y), max_of(z, v.z), max_of(w, v.w));
-}
-
 float4 float4::Clamp(float floor, float ceil) const { return Min(ceil).Max(floor); }
 float4 float4::Clamp(const float4 &floor, const float4 &ceil) const { return Min(ceil).Max(floor); }
 float4 float4::Clamp01() const { return Clamp(0.f, 1.f); }
-float4 float4::Add(float s) const { return float4(x + s, y + s, z + s, w + s); }
-float4 float4::Sub(float s) const { return float4(x - s, y - s, z - s, w - s); }
-float4 float4::SubLeft(float s) const { return float4(s - x, s - y, s - z, s - w); }
-float4 float4::Mul(const float4 &v) const { return float4(x * v.x, y * v.y, z * v.z, w * v.w); }
-float4 float4::Div(const float4 &v) const { return float4(x / v.x, y / v.y, z / v.z, w / v.w); }
-float4 float4::DivLeft(float s) const { return float4(s / x, s / y, s / z, s / w); }
-
-float4 float4::operator-() const { return Neg4(); }
-float4 float4::operator+(const float4 &v) const { return float4(x + v.x, y + v.y, z + v.z, w + v.w); }
-float4 float4::operator-(const float4 &v) const { return float4(x - v.x, y - v.y, z - v.z, w - v.w); }
-float4 float4::operator*(float s) const { return float4(x * s, y * s, z * s, w * s); }
-float4 float4::operator/(float s) const { return *this * (1.f / s); }
-float4 &float4::operator+=(const float4 &v) { return *this = *this + v; }
-float4 &float4::operator-=(const float4 &v) { return *this = *this - v; }
-float4 &float4::operator*=(float s) { return *this = *this * s; }
-float4 &float4::operator/=(float s) { return *this = *this / s; }
-
-float float4::Distance3Sq(const float4 &p) const { return (*this - p).LengthSq3(); }
-float float4::Distance3(const float4 &p) const { return sqrtf(Distance3Sq(p)); }
-float float4::Distance4Sq(const float4 &p) const { return (*this - p).LengthSq4(); }
-float float4::Distance4(const float4 &p) const { return sqrtf(Distance4Sq(p)); }
 
 float3 float4::Perpendicular3(const float3 &hint, const float3 &hint2) const {
     float3 c = xyz().Cross(hint);
@@ -426,8 +366,6 @@ std::string float4::ToString() const {
     return FormatText("(%.3f, %.3f, %.3f, %.3f)", PrintableFloat(x), PrintableFloat(y), PrintableFloat(z),
                       PrintableFloat(w));
 }
-
-float4 operator*(float scalar, const float4 &v) { return v * scalar; }
 
 std::ostream &operator<<(std::ostream &out, const float4 &v) { return out << v.ToString(); }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cmath>
 #include <iosfwd>
 #include <string>
 
+#include "Math/ComponentRules.h"
 #include "Math/float2.h"
 #include "Math/float3.h"
 
@@ -204,7 +206,76 @@ public:
     static const float4 inf;
 };
 
-float4 operator*(float scalar, const float4 &v);
 std::ostream &operator<<(std::ostream &out, const float4 &v);
+
+// The arithmetic one-liners, inline so that the loops of the library and its callers compile
+// them in place.
+
+inline float4 float4::FromScalar(float scalar) { return float4(scalar, scalar, scalar, scalar); }
+inline float4 float4::FromScalar(float scalar, float w_) { return float4(scalar, scalar, scalar, w_); }
+inline float2 float4::xy() const { return float2(x, y); }
+inline float3 float4::xyz() const { return float3(x, y, z); }
+
+inline float float4::LengthSq3() const { return (x * x + y * y) + z * z; }
+inline float float4::Length3() const { return sqrtf(LengthSq3()); }
+inline float float4::LengthSq4() const { return ((x * x + y * y) + z * z) + w * w; }
+inline float float4::Length4() const { return sqrtf(LengthSq4()); }
+
+inline float float4::Dot3(const float4 &v) const { return (x * v.x + y * v.y) + z * v.z; }
+inline float float4::Dot3(const float3 &v) const { return (x * v.x + y * v.y) + z * v.z; }
+inline float float4::Dot4(const float4 &v) const { return ((x * v.x + y * v.y) + z * v.z) + w * v.w; }
+inline float4 float4::Cross3(const float3 &v) const { return float4(xyz().Cross(v), 0.f); }
+inline float4 float4::Cross3(const float4 &v) const { return Cross3(v.xyz()); }
+
+inline float float4::SumOfElements() const { return ((x + y) + z) + w; }
+inline float float4::ProductOfElements() const { return ((x * y) * z) * w; }
+inline float float4::AverageOfElements() const { return SumOfElements() * 0.25f; }
+inline float float4::MinElement() const {
+    return component_rules::min_of(component_rules::min_of(x, y), component_rules::min_of(z, w));
+}
+inline float float4::MaxElement() const {
+    return component_rules::max_of(component_rules::max_of(x, y), component_rules::max_of(z, w));
+}
+
+inline float4 float4::Abs() const { return float4(fabsf(x), fabsf(y), fabsf(z), fabsf(w)); }
+inline float4 float4::Neg3() const { return float4(-x, -y, -z, w); }
+inline float4 float4::Neg4() const { return float4(-x, -y, -z, -w); }
+inline float4 float4::Recip3() const { return float4(1.f / x, 1.f / y, 1.f / z, w); }
+inline float4 float4::Recip4() const { return float4(1.f / x, 1.f / y, 1.f / z, 1.f / w); }
+inline float4 float4::RecipFast4() const { return Recip4(); }
+inline float4 float4::Min(float s) const { return Min(FromScalar(s)); }
+inline float4 float4::Min(const float4 &v) const {
+    return float4(component_rules::min_of(x, v.x), component_rules::min_of(y, v.y),
+                  component_rules::min_of(z, v.z), component_rules::min_of(w, v.w));
+}
+inline float4 float4::Max(float s) const { return Max(FromScalar(s)); }
+inline float4 float4::Max(const float4 &v) const {
+    return float4(component_rules::max_of(x, v.x), component_rules::max_of(y, v.y),
+                  component_rules::max_of(z, v.z), component_rules::max_of(w, v.w));
+}
+
+inline float4 float4::Add(float s) const { return float4(x + s, y + s, z + s, w + s); }
+inline float4 float4::Sub(float s) const { return float4(x - s, y - s, z - s, w - s); }
+inline float4 float4::SubLeft(float s) const { return float4(s - x, s - y, s - z, s - w); }
+inline float4 float4::Mul(const float4 &v) const { return float4(x * v.x, y * v.y, z * v.z, w * v.w); }
+inline float4 float4::Div(const float4 &v) const { return float4(x / v.x, y / v.y, z / v.z, w / v.w); }
+inline float4 float4::DivLeft(float s) const { return float4(s / x, s / y, s / z, s / w); }
+
+inline float4 float4::operator-() const { return Neg4(); }
+inline float4 float4::operator+(const float4 &v) const { return float4(x + v.x, y + v.y, z + v.z, w + v.w); }
+inline float4 float4::operator-(const float4 &v) const { return float4(x - v.x, y - v.y, z - v.z, w - v.w); }
+inline float4 float4::operator*(float s) const { return float4(x * s, y * s, z * s, w * s); }
+inline float4 float4::operator/(float s) const { return *this * (1.f / s); }
+inline float4 &float4::operator+=(const float4 &v) { return *this = *this + v; }
+inline float4 &float4::operator-=(const float4 &v) { return *this = *this - v; }
+inline float4 &float4::operator*=(float s) { return *this = *this * s; }
+inline float4 &float4::operator/=(float s) { return *this = *this / s; }
+
+inline float float4::Distance3Sq(const float4 &p) const { return (*this - p).LengthSq3(); }
+inline float float4::Distance3(const float4 &p) const { return sqrtf(Distance3Sq(p)); }
+inline float float4::Distance4Sq(const float4 &p) const { return (*this - p).LengthSq4(); }
+inline float float4::Distance4(const float4 &p) const { return sqrtf(Distance4Sq(p)); }
+
+inline float4 operator*(float scalar, const float4 &v) { return v * scalar; }
 
 }  // namespace math

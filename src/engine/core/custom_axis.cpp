@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Math/MathConstants.h"
 #include "Math/MathFunc.h"
 
 namespace engine {
@@ -17,8 +18,8 @@ math::Quat quat_from_to(math::float3 from, math::float3 to) {
         if (axis.IsZero(1e-7f)) axis = math::float3::unitY.Cross(from);
         axis.Normalize();
         // The float nearest pi/2 leaves w at about -4.37e-8; callers see exactly that.
-        const float s = math::Sin(1.5707964f);
-        const float w = math::Cos(1.5707964f);
+        const float s = math::Sin(math::kHalfPi);
+        const float w = math::Cos(math::kHalfPi);
         return math::Quat(axis.x * s, axis.y * s, axis.z * s, w);
     }
     const float sum = c + 1.0f;

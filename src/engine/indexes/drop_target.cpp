@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "crossing_rule.h"
-#include "vector_order.h"
+#include "Geometry/PolygonCrossings.h"
 
 namespace engine {
 
@@ -22,28 +21,16 @@ DropTarget::DropTarget(const math::Polygon &face)
 
 // Plane::IntersectLinePlane, its common case inline.
 bool DropTarget::meets_plane(const math::float3 &p, float &t) const {
-    const float slope = dot(plane_.normal, kDown);
+    const float slope = plane_.normal.Dot(kDown);
     if (!(std::fabs(slope) > 1e-4f)) return math::Plane::IntersectLinePlane(plane_.normal, plane_.d, p, kDown, t);
-    t = (plane_.d - dot(plane_.normal, p)) / slope;
+    t = (plane_.d - plane_.normal.Dot(p)) / slope;
     return true;
 }
 
-// Polygon::Contains, with the axes and u x v at hand, is near_plane and crosses_odd.
+// Polygon::Contains, with the axes and u x v at hand, is near_plane and CrossesOddTimes.
 bool DropTarget::near_plane(const math::float3 &h) const {
-    const float plane_distance = dot(normal_, minus(first_, h));
+    const float plane_distance = normal_.Dot(first_ - h);
     return !(plane_distance * plane_distance > kThicknessSq);
-}
-
-bool DropTarget::crosses_odd(const math::float3 &h, const std::vector<math::float3> &vertices) const {
-    if (vertices.size() < 3) return false;
-    int crossings = 0;
-    math::float2 prev = in_frame(minus(vertices.back(), h), u_, v_);
-    for (const math::float3 &vertex : vertices) {
-        const math::float2 cur = in_frame(minus(vertex, h), u_, v_);
-        if (crosses_ray(prev, cur)) ++crossings;
-        prev = cur;
-    }
-    return crossings % 2 == 1;
 }
 
 bool DropTarget::hit(const math::float3 &p, const math::Polygon &face, math::float3 &h) const {
@@ -54,7 +41,7 @@ bool DropTarget::hit(const math::float3 &p, const math::Polygon &face, math::flo
     // Line::GetPoint along (0, 0, -1): the zero products keep its signs of zero; -1 * t is
     // -t for every t but a NaN, which no containment test passes.
     h = math::float3(p.x + 0.0f * t, p.y + 0.0f * t, p.z - t);
-    return near_plane(h) && (side == PlanSide::inside || crosses_odd(h, face.vertices));
+    return near_plane(h) && (side == PlanSide::inside || math::CrossesOddTimes(face.vertices, h, u_, v_));
 }
 
 }  // namespace engine

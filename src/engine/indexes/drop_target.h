@@ -4,8 +4,6 @@
 // Line::GetPoint and Polygon::Contains(h, 1e-5) give for the face.
 #pragma once
 
-#include <vector>
-
 #include "Geometry/Plane.h"
 #include "Geometry/Polygon.h"
 #include "plan_triangle.h"
@@ -23,7 +21,6 @@ public:
 private:
     bool meets_plane(const math::float3 &p, float &t) const;
     bool near_plane(const math::float3 &h) const;
-    bool crosses_odd(const math::float3 &h, const std::vector<math::float3> &vertices) const;
 
     math::Plane plane_;
     math::float3 u_, v_;   // the containment axes

@@ -5,10 +5,9 @@
 #pragma once
 
 #include "Geometry/LineSegment.h"
+#include "engine/core/lanes.h"
 
 namespace engine {
-
-using Lanes = float __attribute__((vector_size(16)));
 
 struct PlanSegments {
     static constexpr int kLanes = 4;

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Geometry/PolygonCrossings.h"
 #include "Math/float2.h"
-#include "crossing_rule.h"
-#include "vector_order.h"
 #include "plan_box.h"
 
 namespace engine {
@@ -17,7 +16,7 @@ static constexpr double kSettled = 1e-3;         // over three times the outline
 
 // An end of an edge relative to p in the frame, as the containment test takes it.
 static math::float2 relative(const math::float3 &x, const math::float3 &p, const math::PolygonAxes &axes) {
-    return in_frame(minus(x, p), axes.u, axes.v);
+    return math::InRayFrame(x - p, axes.u, axes.v);
 }
 
 // A coordinate along an axis in double: exact but for one rounding per term.
@@ -114,13 +113,13 @@ bool RingContainment::contains(const math::float3 &p) const {
     if (!indexed_ || !within) return polygon_.Contains(p, thickness_sq_, axes_);
     const float plane_distance = normal_.Dot(polygon_.vertices[0] - p);
     if (plane_distance * plane_distance > thickness_sq_) return false;
-    const double w = along(p, axes_.v) + static_cast<double>(kOnRay), u = along(p, axes_.u);
+    const double w = along(p, axes_.v) + static_cast<double>(math::kOnRay), u = along(p, axes_.u);
     const int b = band(w);
     int crossings = 0;
     for (size_t k = band_begin_[b]; k < band_begin_[b + 1]; ++k) {
         const Edge &e = edges_[k];
         if (e.v_low <= w && w <= e.v_high && e.u_high > u &&
-            crosses_ray(relative(e.from, p, axes_), relative(e.to, p, axes_)))
+            math::CrossesRay(relative(e.from, p, axes_), relative(e.to, p, axes_)))
             ++crossings;
     }
     return crossings % 2 == 1;

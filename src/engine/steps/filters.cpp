@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Math/MathConstants.h"
 #include "engine/draws/random_draws.h"
 #include "engine/draws/reseeding_scope.h"
 
@@ -137,7 +138,7 @@ std::vector<Kept> range_filter(const std::vector<PointRecord> &records, const Ra
     return kept;
 }
 
-static float radians(float degrees) { return degrees / 180.0f * 3.1415927f; }
+static float radians(float degrees) { return degrees / 180.0f * math::kPi; }
 
 Range in_radians(const Range &degrees) {
     return {radians(degrees.lo), radians(degrees.hi), radians(degrees.soft_lo), radians(degrees.soft_hi)};

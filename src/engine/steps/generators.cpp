@@ -9,6 +9,7 @@
 #include "Algorithm/Random/LCG.h"
 #include "Geometry/OBB.h"
 #include "Geometry/Ray.h"
+#include "Math/MathConstants.h"
 #include "Math/float3x4.h"
 #include "engine/core/error.h"
 #include "engine/draws/random_draws.h"
@@ -100,7 +101,7 @@ static const math::float3 *first_vertex(const Surface &surface) {
 
 // The grid box: around every face vertex, its first two axes turned about +Z by the angle.
 static math::OBB grid_box(const Surface &surface, float angle, const math::float3 &centre) {
-    const float rad = angle * 0.017453292f;
+    const float rad = angle * math::kRadiansPerDegree;
     const math::Quat q = math::Quat::RotateZ(rad);
     const math::float3 e0 = q.Transform(math::float3(1.0f, 0.0f, 0.0f));
     const math::float3 e1 = q.Transform(math::float3(0.0f, 1.0f, 0.0f));

@@ -16,18 +16,9 @@
 #include "Math/float3.h"
 #include "Math/float3x3.h"
 #include "Math/float4x4.h"
+#include "engine/core/lanes.h"
 
 namespace engine {
-
-// Four floats in one vector register: GCC's vector extension, whose arithmetic is the scalar
-// IEEE arithmetic in each lane.
-typedef float Lanes __attribute__((vector_size(16)));
-
-inline Lanes lanes(const float (&four)[4]) {
-    Lanes v;
-    std::memcpy(&v, four, sizeof v);
-    return v;
-}
 
 // An affine factor: its top three rows, each in one vector (built in registers, since a vector
 // read of a row just written element by element would wait for the stores); the last row is

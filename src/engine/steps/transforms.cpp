@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Geometry/AABB.h"
+#include "Math/MathConstants.h"
 #include "instance_composition.h"
 #include "engine/draws/random_draws.h"
 #include "engine/core/reference.h"
@@ -146,7 +147,7 @@ static math::float4x4 instance_transform(const PointRecord &r, const std::vector
         m.rotate(Axis::z, a.z);
     }
     if (s.quarter_turns) {
-        static const float turns[3] = {1.5707964f, 3.1415927f, 4.712389f};
+        static const float turns[3] = {math::kHalfPi, math::kPi, math::kThreeHalvesPi};
         static const math::float3x3 parts[3] = {axis_rotation(Axis::z, turns[0]), axis_rotation(Axis::z, turns[1]),
                                                 axis_rotation(Axis::z, turns[2])};
         const int k = first_quarter_of_three();
