@@ -128,8 +128,8 @@ void AABB::Enclose(const Triangle &triangle) {
 }
 
 void AABB::Enclose(const OBB &obb) {
-    const float3 h = obb.axis[0].Abs() * obb.halfSize.x + obb.axis[1].Abs() * obb.halfSize.y +
-                     obb.axis[2].Abs() * obb.halfSize.z;
+    const float3 h =
+        obb.axis[0].Abs() * obb.halfSize.x + obb.axis[1].Abs() * obb.halfSize.y + obb.axis[2].Abs() * obb.halfSize.z;
     Enclose(obb.pos - h, obb.pos + h);
 }
 
@@ -254,8 +254,8 @@ void AABB::ProjectToAxis(const float3 &axis, float &dMin, float &dMax) const {
     dMax = centerProjection + s;
 }
 
-void AABB::ExtremePointsAlongAABB(const float3 *pointArray, int numPoints, int &minx, int &maxx, int &miny,
-                                  int &maxy, int &minz, int &maxz) {
+void AABB::ExtremePointsAlongAABB(const float3 *pointArray, int numPoints, int &minx, int &maxx, int &miny, int &maxy,
+                                  int &minz, int &maxz) {
     if (!pointArray) return;
     minx = maxx = miny = maxy = minz = maxz = 0;
     for (int i = 1; i < numPoints; ++i) {
@@ -426,8 +426,8 @@ int AABB::NumVerticesInTriangulation(int numFacesX, int numFacesY, int numFacesZ
     return 12 * (numFacesX * numFacesY + numFacesX * numFacesZ + numFacesY * numFacesZ);
 }
 
-void AABB::Triangulate(int numFacesX, int numFacesY, int numFacesZ, float3 *outPos, float3 *outNormal,
-                       float2 *outUV, bool ccwIsFrontFacing) const {
+void AABB::Triangulate(int numFacesX, int numFacesY, int numFacesZ, float3 *outPos, float3 *outNormal, float2 *outUV,
+                       bool ccwIsFrontFacing) const {
     if (!outPos) return;
     int i = 0;
     for (int face = 0; face < box::kNumFaces; ++face) {

@@ -137,8 +137,8 @@ public:
     static int NumVerticesInTriangulation(int numFacesX, int numFacesY, int numFacesZ);
     // A grid of numFaces quads on each face, two triangles per quad, written to
     // outPos (and to outNormal and outUV when they are not null).
-    void Triangulate(int numFacesX, int numFacesY, int numFacesZ, float3 *outPos, float3 *outNormal,
-                     float2 *outUV, bool ccwIsFrontFacing) const;
+    void Triangulate(int numFacesX, int numFacesY, int numFacesZ, float3 *outPos, float3 *outNormal, float2 *outUV,
+                     bool ccwIsFrontFacing) const;
 
     // Spheres.
     explicit AABB(const Sphere &sphere);  // the smallest box around the ball
@@ -174,9 +174,9 @@ public:
     static AABB FromString(const char *str, const char **outEnd = nullptr);
 
     // ---- Solid forms and the GJK test ----
-    Polyhedron ToPolyhedron() const;  // the corners in corner order, the faces in face order
-    PBVolume ToPBVolume() const;      // the six face planes in face order
-    float3 StartingPoint() const;     // minCorner: the point GJK starts from
+    Polyhedron ToPolyhedron() const;                // the corners in corner order, the faces in face order
+    PBVolume ToPBVolume() const;                    // the six face planes in face order
+    float3 StartingPoint() const;                   // minCorner: the point GJK starts from
     bool Intersects(const Polygon &polygon) const;  // the polygon's test with this box
 };
 

@@ -359,9 +359,7 @@ float Line::Distance(const Capsule &capsule) const { return DistanceToCapsule(*t
 float Ray::Distance(const Capsule &capsule) const { return DistanceToCapsule(*this, capsule); }
 float LineSegment::Distance(const Capsule &capsule) const { return DistanceToCapsule(*this, capsule); }
 
-float Plane::Distance(const Capsule &capsule) const {
-    return DistanceOutside(capsule.axis.Distance(*this), capsule.r);
-}
+float Plane::Distance(const Capsule &capsule) const { return DistanceOutside(capsule.axis.Distance(*this), capsule.r); }
 
 float Plane::SignedDistance(const Capsule &capsule) const { return Plane_SignedDistance(*this, capsule); }
 

@@ -42,7 +42,7 @@ public:
 
     float LineLength() const;
     float Diameter() const;
-    float Height() const;  // the axis length and both caps
+    float Height() const;        // the axis length and both caps
     float3 UpDirection() const;  // (1, 0, 0) when the ends coincide
     float3 Bottom() const;
     float3 Top() const;

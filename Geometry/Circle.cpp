@@ -150,7 +150,9 @@ bool Ray::IntersectsDisc(const Circle &disc) const { return disc.IntersectsDisc(
 
 bool LineSegment::IntersectsDisc(const Circle &disc) const { return disc.IntersectsDisc(*this); }
 
-Circle Plane::GenerateCircle(const float3 &center, float radius) const { return Circle(Project(center), normal, radius); }
+Circle Plane::GenerateCircle(const float3 &center, float radius) const {
+    return Circle(Project(center), normal, radius);
+}
 
 bool Plane::Contains(const Circle &circle, float epsilon) const {
     if (std::fabs(normal.Dot(circle.pos) - d) > epsilon) return false;

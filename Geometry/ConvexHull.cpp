@@ -20,7 +20,7 @@ Polyhedron OneFaceOfAll(const float3 *pointArray, int numPoints) {
     return p;
 }
 
-const float3 kHullDirections[13] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1},  {1, 1, 0},  {1, 0, 1},  {0, 1, 1}, {1, -1, 0},
+const float3 kHullDirections[13] = {{1, 0, 0},  {0, 1, 0},  {0, 0, 1}, {1, 1, 0},  {1, 0, 1},  {0, 1, 1}, {1, -1, 0},
                                     {1, 0, -1}, {0, 1, -1}, {1, 1, 1}, {-1, 1, 1}, {1, -1, 1}, {1, 1, -1}};
 
 }  // namespace

@@ -169,16 +169,19 @@ float4x4 Frustum::ComputeProjectionMatrix() const {
     const bool spaceKnown = projectiveSpace == OpenGLSpace || projectiveSpace == Direct3DSpace;
     const bool handednessKnown = handedness == LeftHanded || handedness == RightHanded;
     if (!typeKnown || !spaceKnown || !handednessKnown) {
-        PrintToConsole(LogError,
-                       "Not all values of Frustum were initialized properly! Please initialize correctly before calling "
-                       "Frustum::ProjectionMatrix()!");
+        PrintToConsole(
+            LogError,
+            "Not all values of Frustum were initialized properly! Please initialize correctly before calling "
+            "Frustum::ProjectionMatrix()!");
         return float4x4::nan;
     }
     using Builder = float4x4 (*)(float, float, float, float);
     // Indexed by [perspective][Direct3D][right-handed].
     static const Builder builders[2][2][2] = {
-        {{float4x4::OpenGLOrthoProjLH, float4x4::OpenGLOrthoProjRH}, {float4x4::D3DOrthoProjLH, float4x4::D3DOrthoProjRH}},
-        {{float4x4::OpenGLPerspProjLH, float4x4::OpenGLPerspProjRH}, {float4x4::D3DPerspProjLH, float4x4::D3DPerspProjRH}},
+        {{float4x4::OpenGLOrthoProjLH, float4x4::OpenGLOrthoProjRH},
+         {float4x4::D3DOrthoProjLH, float4x4::D3DOrthoProjRH}},
+        {{float4x4::OpenGLPerspProjLH, float4x4::OpenGLPerspProjRH},
+         {float4x4::D3DPerspProjLH, float4x4::D3DPerspProjRH}},
     };
     const bool perspective = type == PerspectiveFrustum;
     const Builder build = builders[perspective][projectiveSpace == Direct3DSpace][handedness == RightHanded];
@@ -320,9 +323,10 @@ float3 Frustum::Project(const float3 &point) const { return DeviceCoordinates(vi
 
 bool Frustum::Contains(const float3 &point) const {
     if (projectiveSpace != OpenGLSpace && projectiveSpace != Direct3DSpace) {
-        PrintToConsole(LogError,
-                       "Not all values of Frustum were initialized properly! Please initialize correctly before calling "
-                       "Frustum::Contains()!");
+        PrintToConsole(
+            LogError,
+            "Not all values of Frustum were initialized properly! Please initialize correctly before calling "
+            "Frustum::Contains()!");
         return false;
     }
     const float4 clip = viewProjMatrix * float4(point, 1.f);
@@ -333,7 +337,9 @@ bool Frustum::Contains(const float3 &point) const {
     return InFrontOfTheEye(clip) && NotBeyondTheFarPlane(viewProjMatrix, clip);
 }
 
-bool Frustum::Contains(const LineSegment &lineSegment) const { return Contains(lineSegment.a) && Contains(lineSegment.b); }
+bool Frustum::Contains(const LineSegment &lineSegment) const {
+    return Contains(lineSegment.a) && Contains(lineSegment.b);
+}
 
 bool Frustum::Contains(const Triangle &triangle) const {
     return Contains(triangle.a) && Contains(triangle.b) && Contains(triangle.c);
@@ -364,7 +370,8 @@ float2 Frustum::ViewportToScreenSpace(const float2 &point, int screenWidth, int 
 }
 
 float2 Frustum::ScreenToViewportSpace(float x, float y, int screenWidth, int screenHeight) {
-    return float2(2.f * x / static_cast<float>(screenWidth - 1) - 1.f, 1.f - 2.f * y / static_cast<float>(screenHeight - 1));
+    return float2(2.f * x / static_cast<float>(screenWidth - 1) - 1.f,
+                  1.f - 2.f * y / static_cast<float>(screenHeight - 1));
 }
 
 float2 Frustum::ScreenToViewportSpace(const float2 &point, int screenWidth, int screenHeight) {

@@ -54,9 +54,9 @@ public:
     float farDistance;
     float hFov;
     float vFov;
-    float3x4 worldMatrix;       // camera to world
+    float3x4 worldMatrix;  // camera to world
     float4x4 projectionMatrix;
-    float4x4 viewProjMatrix;    // the projection times the inverse of the world matrix
+    float4x4 viewProjMatrix;  // the projection times the inverse of the world matrix
 
     // Invalid kinds and NaN everywhere else, caches included.
     Frustum();

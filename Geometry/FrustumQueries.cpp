@@ -236,8 +236,7 @@ std::string Frustum::ToString() const {
         FrustumTypeToString(type), PrintableFloat(pos.x), PrintableFloat(pos.y), PrintableFloat(pos.z),
         PrintableFloat(front.x), PrintableFloat(front.y), PrintableFloat(front.z), PrintableFloat(up.x),
         PrintableFloat(up.y), PrintableFloat(up.z), PrintableFloat(nearDistance), PrintableFloat(farDistance),
-        ortho ? "ortho width:" : "hFov", PrintableFloat(hFov), ortho ? "ortho height:" : "vFov",
-        PrintableFloat(vFov));
+        ortho ? "ortho width:" : "hFov", PrintableFloat(hFov), ortho ? "ortho height:" : "vFov", PrintableFloat(vFov));
 }
 
 std::ostream &operator<<(std::ostream &out, const Frustum &frustum) { return out << frustum.ToString(); }

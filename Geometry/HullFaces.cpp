@@ -14,7 +14,7 @@ namespace {
 
 using polyhedron_edges::ForEachDirectedEdge;
 
-const double kTolerancePerExtent = 1.0 / 4194304.0;    // 2^-22
+const double kTolerancePerExtent = 1.0 / 4194304.0;   // 2^-22
 const double kFlatPerExtent = 1.0 / 1099511627776.0;  // 2^-40
 
 // Differences of float coordinates are exact in double, and their products nearly so.
@@ -155,8 +155,9 @@ void HullFaces::MarkVisible() {
         Candidate &candidate = candidates_[c];
         candidate.visible = candidate.distance > sees;
         candidate.family = -1;
-        ForEachDirectedEdge(p_.f[candidate.face],
-                            [&](int a, int b) { edges_.push_back(DirectedEdge{a, b, static_cast<int>(c)}); });
+        ForEachDirectedEdge(p_.f[candidate.face], [&](int a, int b) {
+            edges_.push_back(DirectedEdge{a, b, static_cast<int>(c)});
+        });
     }
     std::sort(edges_.begin(), edges_.end());
     JoinBuryingFamilies();
@@ -218,7 +219,8 @@ std::pair<HullFaces::EdgeIt, HullFaces::EdgeIt> HullFaces::EdgesOf(int a, int b)
 std::vector<HullFaces::Edge> HullFaces::HorizonEdges() const {
     auto visibleEdge = [&](int a, int b) {
         const auto range = EdgesOf(a, b);
-        return std::any_of(range.first, range.second, [&](const DirectedEdge &e) { return candidates_[e.candidate].visible; });
+        return std::any_of(range.first, range.second,
+                           [&](const DirectedEdge &e) { return candidates_[e.candidate].visible; });
     };
     std::vector<Edge> horizon;
     for (const DirectedEdge &e : edges_) {

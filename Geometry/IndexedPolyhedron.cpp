@@ -6,8 +6,7 @@
 
 namespace math {
 
-IndexedPolyhedron::IndexedPolyhedron(Polyhedron polyhedron)
-    : polyhedron_(std::move(polyhedron)), tree_(polyhedron_) {}
+IndexedPolyhedron::IndexedPolyhedron(Polyhedron polyhedron) : polyhedron_(std::move(polyhedron)), tree_(polyhedron_) {}
 
 bool IndexedPolyhedron::Contains(const float3 &point) const { return RayCastContains(polyhedron_, tree_, point); }
 

@@ -135,9 +135,7 @@ bool Line::Intersects(const Polygon &polygon) const { return polygon.Intersects(
 
 bool Line::Intersects(const AABB &aabb) const { return aabb.Intersects(*this); }
 
-bool Line::Intersects(const AABB &aabb, float &dNear, float &dFar) const {
-    return aabb.Intersects(*this, dNear, dFar);
-}
+bool Line::Intersects(const AABB &aabb, float &dNear, float &dFar) const { return aabb.Intersects(*this, dNear, dFar); }
 
 bool Line::Intersects(const OBB &obb) const { return obb.Intersects(*this); }
 
@@ -160,8 +158,8 @@ void Line::Transform(const Quat &q) {
     dir = q.Transform(dir);
 }
 
-void Line::ClosestPointLineLine(const float3 &start0, const float3 &dir0, const float3 &start1,
-                                const float3 &dir1, float &d, float &d2) {
+void Line::ClosestPointLineLine(const float3 &start0, const float3 &dir0, const float3 &start1, const float3 &dir1,
+                                float &d, float &d2) {
     const float3 w = start0 - start1;
     const float a = w.Dot(dir1);
     const float b = dir1.Dot(dir0);

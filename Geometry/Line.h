@@ -66,7 +66,7 @@ public:
     bool Contains(const float3 &p, float distanceThresholdSq) const;
     bool Contains(const LineSegment &segment, float distanceThresholdSq) const;
     bool Contains(const Ray &ray, float distanceThresholdSq) const;  // the ray must point along dir
-    bool Equals(const Line &other, float epsilon) const;            // either direction
+    bool Equals(const Line &other, float epsilon) const;             // either direction
 
     void ProjectToAxis(const float3 &axis, float &dMin, float &dMax) const;
 
@@ -87,8 +87,8 @@ public:
 
     // The closest points of the lines start0 + d * dir0 and start1 + d2 * dir1, in units of
     // each direction; parallel lines give d = 0.
-    static void ClosestPointLineLine(const float3 &start0, const float3 &dir0, const float3 &start1,
-                                     const float3 &dir1, float &d, float &d2);
+    static void ClosestPointLineLine(const float3 &start0, const float3 &dir0, const float3 &start1, const float3 &dir1,
+                                     float &d, float &d2);
 
     // Spheres and discs.
     float Distance(const Sphere &sphere) const;

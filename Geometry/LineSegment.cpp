@@ -55,9 +55,7 @@ float LineSegment::LengthSq() const { return a.DistanceSq(b); }
 
 bool LineSegment::IsFinite() const { return a.IsFinite() && b.IsFinite(); }
 
-float3 LineSegment::ExtremePoint(const float3 &direction) const {
-    return direction.Dot(b - a) >= 0.f ? b : a;
-}
+float3 LineSegment::ExtremePoint(const float3 &direction) const { return direction.Dot(b - a) >= 0.f ? b : a; }
 
 float3 LineSegment::ExtremePoint(const float3 &direction, float &projectionDistance) const {
     const float3 extreme = ExtremePoint(direction);

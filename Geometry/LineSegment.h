@@ -81,7 +81,7 @@ public:
     float Distance(const LineSegment &other, float &d, float &d2) const;
     float DistanceSq(const LineSegment &other) const;
 
-    float Distance(const Plane &plane) const;  // 0 when the segment crosses or touches the plane
+    float Distance(const Plane &plane) const;   // 0 when the segment crosses or touches the plane
     bool Intersects(const Plane &plane) const;  // touching counts
     bool Intersects(const Plane &plane, float *d) const;
     bool Intersects(const LineSegment &other, float epsilon) const;

@@ -390,9 +390,7 @@ bool OBB::Contains(const float3 &point) const {
            std::fabs(d.Dot(axis[2])) <= halfSize.z;
 }
 
-bool OBB::Contains(const LineSegment &lineSegment) const {
-    return Contains(lineSegment.a) && Contains(lineSegment.b);
-}
+bool OBB::Contains(const LineSegment &lineSegment) const { return Contains(lineSegment.a) && Contains(lineSegment.b); }
 
 bool OBB::Contains(const Triangle &triangle) const {
     return Contains(triangle.a) && Contains(triangle.b) && Contains(triangle.c);
@@ -471,10 +469,9 @@ bool OBB::Intersects(const Plane &plane) const {
     return std::fabs(n.Dot(pos) - plane.d) <= s;
 }
 
-void OBB::Triangulate(int numFacesX, int numFacesY, int numFacesZ, float3 *outPos, float3 *outNormal,
-                      float2 *outUV, bool ccwIsFrontFacing) const {
-    AABB(float3::zero, Size()).Triangulate(numFacesX, numFacesY, numFacesZ, outPos, outNormal, outUV,
-                                           ccwIsFrontFacing);
+void OBB::Triangulate(int numFacesX, int numFacesY, int numFacesZ, float3 *outPos, float3 *outNormal, float2 *outUV,
+                      bool ccwIsFrontFacing) const {
+    AABB(float3::zero, Size()).Triangulate(numFacesX, numFacesY, numFacesZ, outPos, outNormal, outUV, ccwIsFrontFacing);
     const float3x4 localToWorld = LocalToWorld();
     const int numVertices = AABB::NumVerticesInTriangulation(numFacesX, numFacesY, numFacesZ);
     localToWorld.BatchTransformPos(outPos, numVertices, static_cast<int>(sizeof(float3)));

@@ -88,7 +88,7 @@ public:
     // Both indices are set to 0 first; the first of equal projections wins and a NaN
     // projection never does.
     static void ExtremePointsAlongDirection(const float3 &dir, const float3 *pointArray, int numPoints,
-                                           int &idxSmallest, int &idxLargest);
+                                            int &idxSmallest, int &idxLargest);
 
     // The frame with its origin at corner 0 and unit scale: the box occupies local
     // coordinates 0..2*halfSize on each axis.
@@ -120,8 +120,8 @@ public:
     bool Intersects(const Triangle &triangle) const;  // touching does not count
 
     // The triangulation of the box's faces in its local frame, mapped to the world.
-    void Triangulate(int numFacesX, int numFacesY, int numFacesZ, float3 *outPos, float3 *outNormal,
-                     float2 *outUV, bool ccwIsFrontFacing) const;
+    void Triangulate(int numFacesX, int numFacesY, int numFacesZ, float3 *outPos, float3 *outNormal, float2 *outUV,
+                     bool ccwIsFrontFacing) const;
 
     float3 RandomPointInside(LCG &rng) const;
     float3 RandomPointOnSurface(LCG &rng) const;  // every face equally likely, whatever its area
@@ -164,9 +164,9 @@ public:
     static OBB FromString(const char *str, const char **outEnd = nullptr);
 
     // ---- Solid forms and the GJK test ----
-    Polyhedron ToPolyhedron() const;  // the corners in corner order, the faces in face order
-    PBVolume ToPBVolume() const;      // the six face planes in face order
-    float3 StartingPoint() const;     // pos: the point GJK starts from
+    Polyhedron ToPolyhedron() const;                // the corners in corner order, the faces in face order
+    PBVolume ToPBVolume() const;                    // the six face planes in face order
+    float3 StartingPoint() const;                   // pos: the point GJK starts from
     bool Intersects(const Polygon &polygon) const;  // the polygon's test with this box
 };
 

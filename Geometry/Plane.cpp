@@ -78,7 +78,9 @@ float float3::Distance(const Plane &plane) const { return plane.Distance(*this);
 float3x4 float3x4::Mirror(const Plane &plane) { return PlaneMap(plane, 2.f); }
 float3x4 float3x4::OrthographicProjection(const Plane &target) { return PlaneMap(target, 1.f); }
 float4x4 float4x4::Mirror(const Plane &plane) { return float4x4(float3x4::Mirror(plane)); }
-float4x4 float4x4::OrthographicProjection(const Plane &target) { return float4x4(float3x4::OrthographicProjection(target)); }
+float4x4 float4x4::OrthographicProjection(const Plane &target) {
+    return float4x4(float3x4::OrthographicProjection(target));
+}
 
 Plane::Plane(const float3 &normal_, float d_) : normal(normal_), d(d_) {}
 
@@ -178,13 +180,9 @@ bool Plane::SetEquals(const Plane &other, float epsilon) const {
 
 float3 Plane::Project(const float3 &p) const { return p - SignedDistance(p) * normal; }
 
-float3 Plane::ProjectToNegativeHalf(const float3 &p) const {
-    return p - std::max(SignedDistance(p), 0.f) * normal;
-}
+float3 Plane::ProjectToNegativeHalf(const float3 &p) const { return p - std::max(SignedDistance(p), 0.f) * normal; }
 
-float3 Plane::ProjectToPositiveHalf(const float3 &p) const {
-    return p - std::min(SignedDistance(p), 0.f) * normal;
-}
+float3 Plane::ProjectToPositiveHalf(const float3 &p) const { return p - std::min(SignedDistance(p), 0.f) * normal; }
 
 LineSegment Plane::Project(const LineSegment &segment) const {
     return LineSegment(Project(segment.a), Project(segment.b));

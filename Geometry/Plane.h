@@ -69,7 +69,7 @@ public:
     bool IsOnPositiveSide(const float3 &p) const;
     bool AreOnSameSide(const float3 &p1, const float3 &p2) const;  // a point on the plane goes with either
     bool PassesThroughOrigin(float epsilon) const;
-    float DihedralAngle(const Plane &other) const;  // the cosine of the angle between the normals
+    float DihedralAngle(const Plane &other) const;             // the cosine of the angle between the normals
     bool IsParallel(const Plane &other, float epsilon) const;  // opposite normals are not parallel
     bool Equals(const Plane &other, float epsilon) const;
     bool SetEquals(const Plane &other, float epsilon) const;  // the same points in either orientation
@@ -103,7 +103,7 @@ public:
     static bool IntersectLinePlane(const float3 &planeNormal, float planeD, const float3 &linePos,
                                    const float3 &lineDir, float &t);
     bool Intersects(const Line &line, float *d) const;
-    bool Intersects(const Ray &ray, float *d) const;  // *d is written even for hits behind the origin
+    bool Intersects(const Ray &ray, float *d) const;              // *d is written even for hits behind the origin
     bool Intersects(const LineSegment &segment, float *d) const;  // *d is the 0..1 parameter
     bool Intersects(const Plane &other, Line *outLine) const;
     bool Intersects(const Plane &p2, const Plane &p3, Line *outLine, float3 *outPoint) const;

@@ -44,8 +44,9 @@ void PointTree::Build(int index, int begin, int end) {
         for (int a = 1; a < 3; ++a)
             if (node.hi[a] - node.lo[a] > node.hi[axis] - node.lo[axis]) axis = a;
         const int middle = begin + (end - begin) / 2;
-        std::nth_element(points_.begin() + begin, points_.begin() + middle, points_.begin() + end,
-                         [axis](const float3 &a, const float3 &b) { return Coordinate(a, axis) < Coordinate(b, axis); });
+        std::nth_element(
+            points_.begin() + begin, points_.begin() + middle, points_.begin() + end,
+            [axis](const float3 &a, const float3 &b) { return Coordinate(a, axis) < Coordinate(b, axis); });
         node.left = static_cast<int>(nodes_.size());
         nodes_.resize(nodes_.size() + 2);
         Build(node.left, begin, middle);
@@ -57,7 +58,8 @@ void PointTree::Build(int index, int begin, int end) {
 bool PointTree::AnyAbove(const HullPlane &plane, double threshold) const {
     if (nodes_.empty()) return false;
     // Both the signed distance and the bound are four roundings of terms no larger than these.
-    const double scale = (std::fabs(plane.x) + std::fabs(plane.y) + std::fabs(plane.z)) * magnitude_ + std::fabs(plane.d);
+    const double scale =
+        (std::fabs(plane.x) + std::fabs(plane.y) + std::fabs(plane.z)) * magnitude_ + std::fabs(plane.d);
     const double margin = 8.0 * std::numeric_limits<double>::epsilon() * scale;
     const double n[3] = {plane.x, plane.y, plane.z};
     // Each level leaves at most one sibling waiting: the depth, about log2 of the count, bounds it.

@@ -92,8 +92,7 @@ bool FirstCornerPlane(const std::vector<float3> &v, Plane &out) {
                 const float3 e2 = v[k] - v[i];
                 const float3 c = e1.Cross(e2);
                 const float lengthSq = c.LengthSq();
-                if (lengthSq > 1e-8f &&
-                    lengthSq > 1e-6 * static_cast<double>(e1.LengthSq()) * e2.LengthSq()) {
+                if (lengthSq > 1e-8f && lengthSq > 1e-6 * static_cast<double>(e1.LengthSq()) * e2.LengthSq()) {
                     const float3 normal = c * (1.f / c.Length());
                     out = Plane(normal, normal.Dot(v[i]));
                     return true;
@@ -129,8 +128,7 @@ double ShoelaceSum(const std::vector<float2> &p) {
 // one line in 3D give exactly 0, which the rounded 2D map does not preserve.
 class OutlineTurns {
 public:
-    OutlineTurns(const std::vector<float3> &v, const float3 &normal)
-        : v_(v), normal_{normal.x, normal.y, normal.z} {}
+    OutlineTurns(const std::vector<float3> &v, const float3 &normal) : v_(v), normal_{normal.x, normal.y, normal.z} {}
 
     double operator()(int a, int b, int c) const {
         const Exact3 e = Difference(b, a), f = Difference(c, a);
@@ -165,8 +163,8 @@ bool HoldsOtherVertex(const OutlineTurns &turn, const std::vector<int> &index, i
     return false;
 }
 
-bool IsClippableEar(const std::vector<float2> &p, const std::vector<int> &index, const OutlineTurns &turn,
-                    int i0, int i1, int i2) {
+bool IsClippableEar(const std::vector<float2> &p, const std::vector<int> &index, const OutlineTurns &turn, int i0,
+                    int i1, int i2) {
     return turn(index[i0], index[i1], index[i2]) >= 0 && IsAnEar(p, i0, i2) &&
            !HoldsOtherVertex(turn, index, i0, i1, i2);
 }
@@ -177,8 +175,8 @@ constexpr int kStepsPerCheck = 16;
 
 // Ear clipping over the outline p, counter-clockwise in 2D and seen along the normal;
 // index[k] names the vertex of p[k].
-void ClipEars(std::vector<float2> &p, std::vector<int> &index, const std::vector<float3> &v,
-              const float3 &normal, const CancelCheck &check, std::vector<Triangle> &out) {
+void ClipEars(std::vector<float2> &p, std::vector<int> &index, const std::vector<float3> &v, const float3 &normal,
+              const CancelCheck &check, std::vector<Triangle> &out) {
     const OutlineTurns turn(v, normal);
     int m = static_cast<int>(p.size());
     int i0 = 0, i1 = 1, i2 = 2, failures = 0, turns = 0, steps = 0;
@@ -231,9 +229,9 @@ float3 ClosestWithPartner(const Triangle &t, const LineSegment &s, float3 &partn
 // The closest pair over the triangles, the earliest triangle winning ties.
 template <typename Query>
 float3 ClosestOverTriangles(const std::vector<Triangle> &triangles, const Query &query, float3 *outPartner) {
-    return NearestPair(triangles.size(), [&](size_t i, float3 &partner) {
-        return ClosestWithPartner(triangles[i], query, partner);
-    }, outPartner);
+    return NearestPair(
+        triangles.size(), [&](size_t i, float3 &partner) { return ClosestWithPartner(triangles[i], query, partner); },
+        outPartner);
 }
 
 int CornerCount(const Polygon &polygon) { return polygon.NumVertices(); }
@@ -268,8 +266,7 @@ bool OutlinesCross(const Polygon &a, const Shape &b, const float3 &normal, const
         for (int j = 0; j < nb; ++j) {
             const float2 startB = map(b.Vertex((j + nb - 1) % nb));
             float s, t;
-            if (LineSegment2DLineSegment2DIntersect(startA, dirA, startB, map(b.Vertex(j)) - startB, s, t))
-                return true;
+            if (LineSegment2DLineSegment2DIntersect(startA, dirA, startB, map(b.Vertex(j)) - startB, s, t)) return true;
         }
     }
     return false;
@@ -282,8 +279,7 @@ bool Polygon_Intersects_Polygon(const Polygon &a, const Shape &b, float polygonT
     if (planeA.normal.Cross(planeB.normal).IsZero(1e-7f)) {
         const float3 firstA = a.Vertex(0);
         const float3 firstB = b.Vertex(0);
-        if (std::fabs(planeA.normal.Dot(firstA) - planeA.normal.Dot(firstB)) > polygonThickness)
-            return false;
+        if (std::fabs(planeA.normal.Dot(firstA) - planeA.normal.Dot(firstB)) > polygonThickness) return false;
         if (b.Contains(firstA, kInf) || a.Contains(firstB, kInf)) return true;
         return OutlinesCross(a, b, planeA.normal, firstA);
     }
@@ -310,9 +306,7 @@ int Polygon::NumVertices() const { return static_cast<int>(vertices.size()); }
 
 int Polygon::NumEdges() const { return NumVertices(); }
 
-float3 Polygon::Vertex(int i) const {
-    return i >= 0 && i < NumVertices() ? vertices[i] : float3::nan;
-}
+float3 Polygon::Vertex(int i) const { return i >= 0 && i < NumVertices() ? vertices[i] : float3::nan; }
 
 LineSegment Polygon::Edge(int i) const {
     if (!HasEdge(*this, i)) return NaNSegment();
@@ -632,9 +626,7 @@ bool Polygon::Intersects(const Ray &ray) const {
     return Contains(ray.GetPoint(t), 1e-5f);
 }
 
-bool Polygon::Intersects(const LineSegment &segment) const {
-    return SegmentHitsInside(segment, PlaneCCW(), *this);
-}
+bool Polygon::Intersects(const LineSegment &segment) const { return SegmentHitsInside(segment, PlaneCCW(), *this); }
 
 AABB Polygon::MinimalEnclosingAABB() const { return AABB::MinimalEnclosingAABB(vertices.data(), NumVertices()); }
 
@@ -689,16 +681,13 @@ bool Convex_Intersects_Polygon(const AABB &box, const Polygon &polygon) {
     return ConvexIntersectsPolygon(box, polygon);
 }
 
-bool Convex_Intersects_Polygon(const OBB &box, const Polygon &polygon) {
-    return ConvexIntersectsPolygon(box, polygon);
-}
+bool Convex_Intersects_Polygon(const OBB &box, const Polygon &polygon) { return ConvexIntersectsPolygon(box, polygon); }
 
 bool Convex_Intersects_Polygon(const Frustum &frustum, const Polygon &polygon) {
     return ConvexIntersectsPolygon(frustum, polygon);
 }
 
-bool IntersectLineLine2D(const float2 &a1, const float2 &a2, const float2 &b1, const float2 &b2,
-                         float2 &out) {
+bool IntersectLineLine2D(const float2 &a1, const float2 &a2, const float2 &b1, const float2 &b2, float2 &out) {
     const float2 da = a2 - a1;
     const float2 db = b2 - b1;
     const float den = da.x * db.y - da.y * db.x;
@@ -710,8 +699,8 @@ bool IntersectLineLine2D(const float2 &a1, const float2 &a2, const float2 &b1, c
     return true;
 }
 
-bool IntersectLineSegmentLineSegment2D(const float2 &a1, const float2 &a2, const float2 &b1,
-                                       const float2 &b2, float2 &out) {
+bool IntersectLineSegmentLineSegment2D(const float2 &a1, const float2 &a2, const float2 &b1, const float2 &b2,
+                                       float2 &out) {
     if (!IntersectLineLine2D(a1, a2, b1, b2, out)) return false;
     return out.x >= 0.f && out.x <= 1.f && out.y >= 0.f && out.y <= 1.f;
 }
@@ -752,7 +741,9 @@ bool Polygon::Intersects(const AABB &aabb) const {
     return ConvexIntersects(aabb) && Convex_Intersects_Polygon(aabb, *this);
 }
 
-bool Polygon::Intersects(const OBB &obb) const { return ConvexIntersects(obb) && Convex_Intersects_Polygon(obb, *this); }
+bool Polygon::Intersects(const OBB &obb) const {
+    return ConvexIntersects(obb) && Convex_Intersects_Polygon(obb, *this);
+}
 
 bool Polygon::Intersects(const Frustum &frustum) const {
     return ConvexIntersects(frustum) && Convex_Intersects_Polygon(frustum, *this);

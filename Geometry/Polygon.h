@@ -69,9 +69,9 @@ public:
     // U, V and the normal form a right-handed frame with origin vertex 0.
     float3 BasisU() const;
     float3 BasisV() const;
-    float2 MapTo2D(const float3 &p) const;  // NaN when empty
-    float2 MapTo2D(int i) const;             // NaN outside 0..n-1
-    float3 MapFrom2D(const float2 &q) const; // NaN when empty
+    float2 MapTo2D(const float3 &p) const;    // NaN when empty
+    float2 MapTo2D(int i) const;              // NaN outside 0..n-1
+    float3 MapFrom2D(const float2 &q) const;  // NaN when empty
 
     bool IsNull() const;
     bool IsFinite() const;
@@ -182,11 +182,10 @@ float3 ClosestPointOnTriangles(const std::vector<Triangle> &triangles, const flo
 
 // Lines through a1, a2 and b1, b2; out receives the parameters along a and b. Parallel, and
 // out untouched, when the unnormalised cross product is below 1e-4 in magnitude.
-bool IntersectLineLine2D(const float2 &a1, const float2 &a2, const float2 &b1, const float2 &b2,
-                         float2 &out);
+bool IntersectLineLine2D(const float2 &a1, const float2 &a2, const float2 &b1, const float2 &b2, float2 &out);
 // Both parameters in [0, 1]: segments sharing an end point meet.
-bool IntersectLineSegmentLineSegment2D(const float2 &a1, const float2 &a2, const float2 &b1,
-                                       const float2 &b2, float2 &out);
+bool IntersectLineSegmentLineSegment2D(const float2 &a1, const float2 &a2, const float2 &b1, const float2 &b2,
+                                       float2 &out);
 // The diagonal points[i] to points[j] against the edges away from it; false for an index
 // outside the list.
 bool IsAnEar(const std::vector<float2> &points, int i, int j);

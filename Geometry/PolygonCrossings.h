@@ -35,8 +35,7 @@ inline bool CrossesRay(const float2 &prev, const float2 &cur) {
 
 // Whether the ray from p crosses the closed outline through the vertices an odd number of
 // times; never for fewer than three vertices.
-inline bool CrossesOddTimes(const std::vector<float3> &vertices, const float3 &p, const float3 &u,
-                            const float3 &v) {
+inline bool CrossesOddTimes(const std::vector<float3> &vertices, const float3 &p, const float3 &u, const float3 &v) {
     if (vertices.size() < 3) return false;
     int crossings = 0;
     float2 prev = InRayFrame(vertices.back() - p, u, v);

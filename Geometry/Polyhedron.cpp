@@ -112,7 +112,8 @@ std::vector<LineSegment> Polyhedron::Edges() const {
 
 LineSegment Polyhedron::Edge(int edgeIndex) const {
     const std::vector<LineSegment> segments = Edges();
-    if (edgeIndex < 0 || static_cast<size_t>(edgeIndex) >= segments.size()) return LineSegment(float3::nan, float3::nan);
+    if (edgeIndex < 0 || static_cast<size_t>(edgeIndex) >= segments.size())
+        return LineSegment(float3::nan, float3::nan);
     return segments[edgeIndex];
 }
 
@@ -272,14 +273,16 @@ bool Polyhedron::IsClosed() const {
         bool twice = false;
         ForEachDirectedEdge(face, [&](int a, int b) {
             if (twice || directed.insert(IndexPair(a, b)).second) return;
-            PrintToConsoleVariadic(LogWarning, "The edge (%d,%d) is used twice. Polyhedron is not simple and closed!", a, b);
+            PrintToConsoleVariadic(LogWarning, "The edge (%d,%d) is used twice. Polyhedron is not simple and closed!",
+                                   a, b);
             twice = true;
         });
         if (twice) return false;
     }
     for (const IndexPair &e : directed) {
         if (directed.count(IndexPair(e.second, e.first))) continue;
-        PrintToConsoleVariadic(LogWarning, "The edge (%d,%d) does not exist. Polyhedron is not closed!", e.second, e.first);
+        PrintToConsoleVariadic(LogWarning, "The edge (%d,%d) does not exist. Polyhedron is not closed!", e.second,
+                               e.first);
         return false;
     }
     return true;
@@ -347,7 +350,8 @@ void Polyhedron::SwapVertices(int i, int j) {
 
 void Polyhedron::CanonicalizeFaceArray() {
     for (Face &face : f)
-        if (face.v.size() >= 2) std::rotate(face.v.begin(), std::min_element(face.v.begin(), face.v.end()), face.v.end());
+        if (face.v.size() >= 2)
+            std::rotate(face.v.begin(), std::min_element(face.v.begin(), face.v.end()), face.v.end());
     // Faces that compare equal are identical, so the order of the sort is immaterial.
     std::sort(f.begin(), f.end(), [](const Face &a, const Face &b) { return CmpFaces(a, b) < 0; });
 }
@@ -456,24 +460,26 @@ Polyhedron Polyhedron::Hexahedron(const float3 &centerPos, float scale, bool ccw
 
 Polyhedron Polyhedron::Icosahedron(const float3 &centerPos, float scale, bool ccwIsFrontFacing) {
     const float p = 0.309017f;
-    const float3 vertices[12] = {{0, p, -0.5f}, {p, 0.5f, 0},  {-p, 0.5f, 0},  {0, p, 0.5f},
-                                 {0, -p, 0.5f}, {-0.5f, 0, p}, {0.5f, 0, p},   {0, -p, -0.5f},
+    const float3 vertices[12] = {{0, p, -0.5f},  {p, 0.5f, 0},   {-p, 0.5f, 0}, {0, p, 0.5f},
+                                 {0, -p, 0.5f},  {-0.5f, 0, p},  {0.5f, 0, p},  {0, -p, -0.5f},
                                  {-0.5f, 0, -p}, {-p, -0.5f, 0}, {p, -0.5f, 0}, {0.5f, 0, -p}};
-    static const int faces[20][3] = {{0, 1, 2},  {3, 2, 1},  {3, 4, 5},  {3, 6, 4},  {0, 7, 11}, {0, 8, 7},  {4, 10, 9},
-                                     {7, 9, 10}, {2, 5, 8},  {9, 8, 5},  {1, 11, 6}, {10, 6, 11}, {3, 5, 2},  {3, 1, 6},
-                                     {0, 2, 8},  {0, 11, 1}, {7, 8, 9},  {7, 10, 11}, {4, 9, 5},  {4, 6, 10}};
+    static const int faces[20][3] = {{0, 1, 2},  {3, 2, 1},  {3, 4, 5}, {3, 6, 4},   {0, 7, 11},  {0, 8, 7}, {4, 10, 9},
+                                     {7, 9, 10}, {2, 5, 8},  {9, 8, 5}, {1, 11, 6},  {10, 6, 11}, {3, 5, 2}, {3, 1, 6},
+                                     {0, 2, 8},  {0, 11, 1}, {7, 8, 9}, {7, 10, 11}, {4, 9, 5},   {4, 6, 10}};
     return Platonic(vertices, faces, centerPos, scale, !ccwIsFrontFacing);
 }
 
 Polyhedron Polyhedron::Dodecahedron(const float3 &centerPos, float scale, bool ccwIsFrontFacing) {
     const float q = 0.381966f;
     const float g = 0.618034f;
-    const float3 vertices[20] = {{q, 0, 1},   {-q, 0, 1},  {-g, g, g},   {0, 1, q},   {g, g, g},   {g, -g, g},  {0, -1, q},
-                                 {-g, -g, g}, {0, -1, -q}, {g, -g, -g},  {-q, 0, -1}, {q, 0, -1},  {-g, -g, -g}, {g, g, -g},
-                                 {0, 1, -q},  {-g, g, -g}, {1, q, 0},    {-1, q, 0},  {-1, -q, 0}, {1, -q, 0}};
-    static const int faces[12][5] = {{0, 1, 2, 3, 4},     {1, 0, 5, 6, 7},     {11, 10, 12, 8, 9}, {10, 11, 13, 14, 15},
-                                     {13, 16, 4, 3, 14},  {2, 17, 15, 14, 3},  {12, 18, 7, 6, 8},  {5, 19, 9, 8, 6},
-                                     {16, 19, 5, 0, 4},   {19, 16, 13, 11, 9}, {17, 18, 12, 10, 15}, {18, 17, 2, 1, 7}};
+    const float3 vertices[20] = {{q, 0, 1},   {-q, 0, 1}, {-g, g, g},   {0, 1, q},   {g, g, g},
+                                 {g, -g, g},  {0, -1, q}, {-g, -g, g},  {0, -1, -q}, {g, -g, -g},
+                                 {-q, 0, -1}, {q, 0, -1}, {-g, -g, -g}, {g, g, -g},  {0, 1, -q},
+                                 {-g, g, -g}, {1, q, 0},  {-1, q, 0},   {-1, -q, 0}, {1, -q, 0}};
+    static const int faces[12][5] = {{0, 1, 2, 3, 4},      {1, 0, 5, 6, 7},      {11, 10, 12, 8, 9},
+                                     {10, 11, 13, 14, 15}, {13, 16, 4, 3, 14},   {2, 17, 15, 14, 3},
+                                     {12, 18, 7, 6, 8},    {5, 19, 9, 8, 6},     {16, 19, 5, 0, 4},
+                                     {19, 16, 13, 11, 9},  {17, 18, 12, 10, 15}, {18, 17, 2, 1, 7}};
     return Platonic(vertices, faces, centerPos, scale * 0.5f, !ccwIsFrontFacing);
 }
 

@@ -48,7 +48,7 @@ public:
     // Every unordered edge of the faces with three or more indices once, as (low, high), sorted.
     std::vector<std::pair<int, int>> EdgeIndices() const;
     std::vector<LineSegment> Edges() const;
-    LineSegment Edge(int edgeIndex) const;  // a NaN segment outside the edge list
+    LineSegment Edge(int edgeIndex) const;     // a NaN segment outside the edge list
     Polygon FacePolygon(int faceIndex) const;  // empty outside the face list
     std::vector<Polygon> Faces() const;
     // A face index, or a vertex index of the face, out of range, or an empty face, gives NaN.
@@ -86,7 +86,7 @@ public:
     // The same vertices (within a squared distance of 1e-4) and faces. Renumbers the other
     // polyhedron's vertices and canonicalises both, whatever the answer.
     bool SetEquals(Polyhedron &other);
-    void MergeAdjacentPlanarFaces();  // left as it is
+    void MergeAdjacentPlanarFaces();            // left as it is
     bool ContainsFace(const Face &face) const;  // some face equal up to rotation
 
     // Adds a point to a convex polyhedron with outward normals: the faces that see it give way
@@ -134,8 +134,7 @@ public:
     float Distance(const float3 &point) const;  // 0 inside
 
     // Narrows [tFirst, tLast] of ptA + t * dir to the face planes; false once it is empty.
-    bool ClipLineSegmentToConvexPolyhedron(const float3 &ptA, const float3 &dir, float &tFirst,
-                                           float &tLast) const;
+    bool ClipLineSegmentToConvexPolyhedron(const float3 &ptA, const float3 &dir, float &tFirst, float &tLast) const;
     bool IntersectsConvex(const Line &line) const;
     bool IntersectsConvex(const Ray &ray) const;
     bool IntersectsConvex(const LineSegment &lineSegment) const;
@@ -156,7 +155,7 @@ public:
     std::string ToString() const;
 
     // Frusta.
-    bool Contains(const Frustum &frustum) const;  // every corner
+    bool Contains(const Frustum &frustum) const;    // every corner
     bool Intersects(const Frustum &frustum) const;  // the mixed test of the boxes
 };
 

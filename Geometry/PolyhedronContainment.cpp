@@ -119,7 +119,9 @@ bool Polyhedron::FaceContains(int faceIndex, const float3 &worldPt, float polygo
     return FaceContainmentDistance2D(faceIndex, worldPt, polygonThickness) >= 0.f;
 }
 
-bool Polyhedron::Contains(const float3 &point) const { return RayCastContains(*this, EveryPolyhedronFace(*this), point); }
+bool Polyhedron::Contains(const float3 &point) const {
+    return RayCastContains(*this, EveryPolyhedronFace(*this), point);
+}
 
 bool Polyhedron::Contains(const LineSegment &lineSegment) const {
     return Contains(lineSegment.a) && Contains(lineSegment.b);
@@ -154,7 +156,8 @@ bool Polyhedron::ContainsConvex(const LineSegment &lineSegment) const {
 
 bool Polyhedron::ContainsConvex(const Triangle &triangle) const {
     const float margin = ContainmentTolerances::For(MinimalEnclosingAABB(), 0.f).convexMargin;
-    return ContainsConvex(triangle.a, margin) && ContainsConvex(triangle.b, margin) && ContainsConvex(triangle.c, margin);
+    return ContainsConvex(triangle.a, margin) && ContainsConvex(triangle.b, margin) &&
+           ContainsConvex(triangle.c, margin);
 }
 
 // ---- Containment of a polyhedron in the other shapes, and their growth around one ----

@@ -40,9 +40,12 @@ float3 Polyhedron::ClosestPoint(const LineSegment &lineSegment, float3 *lineSegm
     } else if (Contains(lineSegment.b)) {
         best = bestOnSegment = lineSegment.b;
     } else {
-        best = NearestPair(f.size(), [&](size_t i, float3 &onSegment) {
-            return FacePolygon(static_cast<int>(i)).ClosestPoint(lineSegment, &onSegment);
-        }, &bestOnSegment);
+        best = NearestPair(
+            f.size(),
+            [&](size_t i, float3 &onSegment) {
+                return FacePolygon(static_cast<int>(i)).ClosestPoint(lineSegment, &onSegment);
+            },
+            &bestOnSegment);
     }
     if (lineSegmentPt) *lineSegmentPt = bestOnSegment;
     return best;

@@ -76,7 +76,8 @@ AABB WorldBox(const PolyhedronFaceFrame &frame, const PolyhedronFaceTree::Rectan
         for (double b : {r.lo[1], r.hi[1]}) {
             float3 corner;
             for (int k = 0; k < 3; ++k)
-                corner.At(k) = static_cast<float>(a * axes[0].At(k) + b * axes[1].At(k) + double(frame.plane.d) * axes[2].At(k));
+                corner.At(k) =
+                    static_cast<float>(a * axes[0].At(k) + b * axes[1].At(k) + double(frame.plane.d) * axes[2].At(k));
             box.Enclose(corner);
         }
     return box;
@@ -158,9 +159,9 @@ int PolyhedronFaceTree::SplitBySurfaceArea(Parts &parts, int begin, int end) {
         }
     }
     if (best < 0) return SplitAtMedian(faces, centres, axis, begin, end);
-    return static_cast<int>(std::partition(faces.begin() + begin, faces.begin() + end,
-                                           [&](int face) { return binOf(face) < best; }) -
-                            faces.begin());
+    return static_cast<int>(
+        std::partition(faces.begin() + begin, faces.begin() + end, [&](int face) { return binOf(face) < best; }) -
+        faces.begin());
 }
 
 PolyhedronFaceTree::NearRay::NearRay(const float3 &o, const float3 &d, const FaceReach &reach, float magnitude)
@@ -257,7 +258,7 @@ int PolyhedronFaceTree::MakeLeaf(const Parts &parts, int begin, int end) {
 }
 
 PolyhedronFaceTree::NearRay PolyhedronFaceTree::Near(const float3 &origin, const float3 &dir,
-                                                       const FaceReach &reach) const {
+                                                     const FaceReach &reach) const {
     return NearRay(origin, dir, reach, magnitude_);
 }
 

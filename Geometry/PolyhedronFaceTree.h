@@ -76,10 +76,10 @@ private:
     std::vector<int> leafOf_;                  // by face index: the leaf holding it, or -1
     std::vector<Node> nodes_;                  // node 0 is the root, when there are two leaves or more
     std::vector<Leaf> leaves_;
-    std::vector<int> leafParent_;              // by leaf: its parent node, or -1 for a lone leaf
-    std::vector<int> unboxed_;                 // castable faces without a finite rectangle in a plane
+    std::vector<int> leafParent_;  // by leaf: its parent node, or -1 for a lone leaf
+    std::vector<int> unboxed_;     // castable faces without a finite rectangle in a plane
     AABB bounds_;
-    float magnitude_;                          // the largest coordinate of the boxed faces' boxes
+    float magnitude_;  // the largest coordinate of the boxed faces' boxes
 
     struct Parts;
     int Build(Parts &parts, int begin, int end);

@@ -63,7 +63,9 @@ bool Polyhedron::ClipLineSegmentToConvexPolyhedron(const float3 &ptA, const floa
     return true;
 }
 
-bool Polyhedron::IntersectsConvex(const Line &line) const { return Clip(*this, line.pos, line.dir, -kFloatMax, kFloatMax); }
+bool Polyhedron::IntersectsConvex(const Line &line) const {
+    return Clip(*this, line.pos, line.dir, -kFloatMax, kFloatMax);
+}
 
 bool Polyhedron::IntersectsConvex(const Ray &ray) const { return Clip(*this, ray.pos, ray.dir, 0.f, kFloatMax); }
 

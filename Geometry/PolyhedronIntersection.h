@@ -35,7 +35,9 @@ bool MeetsSegment(const Shape &shape, const LineSegment &segment) {
 inline float3 Centre(const Triangle &t) { return t.Centroid(); }
 inline bool ContainsPoint(const Triangle &t, const float3 &point) { return t.Contains(point, 1e-5f); }
 inline int NumEdges(const Triangle &) { return 3; }
-inline bool MeetsSegment(const Triangle &t, const LineSegment &segment) { return t.Intersects(segment, nullptr, nullptr); }
+inline bool MeetsSegment(const Triangle &t, const LineSegment &segment) {
+    return t.Intersects(segment, nullptr, nullptr);
+}
 
 }  // namespace polyhedron_mixed
 

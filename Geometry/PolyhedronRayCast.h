@@ -99,9 +99,8 @@ struct Cast {
 // gives up: the rays of one query run toward neighbouring faces in turn, and the face that
 // stopped one most often stops the next.
 template <typename FaceSource>
-Cast CastRay(const Polyhedron &p, const FaceSource &faces, RelativePlanes &planes, int &latestStop,
-             const float3 &point, const float3 &dir, const ContainmentTolerances &tolerances, const FaceReach &reach,
-             float giveUpBelow) {
+Cast CastRay(const Polyhedron &p, const FaceSource &faces, RelativePlanes &planes, int &latestStop, const float3 &point,
+             const float3 &dir, const ContainmentTolerances &tolerances, const FaceReach &reach, float giveUpBelow) {
     Cast cast{0, std::numeric_limits<float>::infinity()};
     const Ray ray(float3::zero, dir);
     // Adds the face to the cast; true when the cast gives up there.
@@ -109,8 +108,8 @@ Cast CastRay(const Polyhedron &p, const FaceSource &faces, RelativePlanes &plane
         float t;
         if (!planes.Of(j).Intersects(ray, &t)) return false;
         const float3 hit = ray.GetPoint(t) + point;
-        const PolyhedronFaceTest test = TestPolyhedronFace(p, j, faces.Frame(j), hit, tolerances.planeThickness,
-                                                           tolerances.axisBand, giveUpBelow);
+        const PolyhedronFaceTest test =
+            TestPolyhedronFace(p, j, faces.Frame(j), hit, tolerances.planeThickness, tolerances.axisBand, giveUpBelow);
         if (test.distance >= 0.f) ++cast.crossings;
         cast.nearest = std::min(cast.nearest, std::fabs(test.distance));
         cast.nearest = std::min(cast.nearest, test.clearance);

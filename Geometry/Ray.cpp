@@ -187,9 +187,7 @@ std::string Ray::ToString() const { return detail::PosDirToString("Ray", pos, di
 
 Ray operator*(const float3x3 &m, const Ray &ray) { return Ray(m * ray.pos, (m * ray.dir).Normalized()); }
 
-Ray operator*(const float3x4 &m, const Ray &ray) {
-    return Ray(m.MulPos(ray.pos), m.MulDir(ray.dir).Normalized());
-}
+Ray operator*(const float3x4 &m, const Ray &ray) { return Ray(m.MulPos(ray.pos), m.MulDir(ray.dir).Normalized()); }
 
 Ray operator*(const Quat &q, const Ray &ray) { return Ray(q * ray.pos, q * ray.dir); }
 

@@ -280,8 +280,8 @@ int Sphere::Intersects(const Line &line, float3 *intersectionPoint, float3 *inte
     return n;
 }
 
-int Sphere::Intersects(const LineSegment &lineSegment, float3 *intersectionPoint, float3 *intersectionNormal,
-                       float *d, float *d2) const {
+int Sphere::Intersects(const LineSegment &lineSegment, float3 *intersectionPoint, float3 *intersectionNormal, float *d,
+                       float *d2) const {
     float t1;
     float t2;
     const float length = lineSegment.Length();
@@ -405,9 +405,7 @@ float3 float3::RandomSphere(LCG &lcg, const float3 &center, float radius) {
     return Sphere(center, radius).RandomPointInside(lcg);
 }
 
-float3 float3::RandomPerpendicular(LCG &lcg) const {
-    return Perpendicular(RandomDir(lcg, 1.f), float3(0.f, 0.f, 1.f));
-}
+float3 float3::RandomPerpendicular(LCG &lcg) const { return Perpendicular(RandomDir(lcg, 1.f), float3(0.f, 0.f, 1.f)); }
 
 float4 float4::RandomDir(LCG &lcg, float length) { return float4(float3::RandomDir(lcg, length), 0.f); }
 

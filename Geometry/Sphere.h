@@ -35,9 +35,9 @@ public:
 
     Sphere() = default;
     Sphere(const float3 &center, float radius);
-    Sphere(const float3 &a, const float3 &b);                                      // the smallest around both
-    Sphere(const float3 &a, const float3 &b, const float3 &c);                     // through the three
-    Sphere(const float3 &a, const float3 &b, const float3 &c, const float3 &d);    // through the four
+    Sphere(const float3 &a, const float3 &b);                                    // the smallest around both
+    Sphere(const float3 &a, const float3 &b, const float3 &c);                   // through the three
+    Sphere(const float3 &a, const float3 &b, const float3 &c, const float3 &d);  // through the four
 
     float Volume() const;
     float SurfaceArea() const;
@@ -63,7 +63,7 @@ public:
 
     bool Contains(const float3 &point) const;
     bool Contains(const float3 &point, float epsilon) const;  // epsilon widens r * r
-    float Distance(const float3 &point) const;  // 0 inside; NaN passes through
+    float Distance(const float3 &point) const;                // 0 inside; NaN passes through
     float MaxDistance(const float3 &point) const;
     // A point inside the ball is its own closest point; one outside goes to the surface.
     float3 ClosestPoint(const float3 &point) const;
@@ -84,7 +84,7 @@ public:
     bool Contains(const Sphere &sphere, float epsilon) const;
     bool Contains(const Capsule &capsule) const;
     bool Contains(const Polyhedron &polyhedron) const;  // one without vertices is contained
-    bool Contains(const Frustum &frustum) const;  // every corner
+    bool Contains(const Frustum &frustum) const;        // every corner
 
     float Distance(const Sphere &sphere) const;
     float Distance(const AABB &aabb) const;
@@ -98,17 +98,15 @@ public:
 
     // The roots t1 <= t2 of |linePos + t * lineDir - spherePos| = sphereRadius for a unit
     // lineDir: 0 (t1 = +inf, t2 = -inf), 1 (a discriminant below 1e-4) or 2.
-    static int IntersectLine(const float3 &linePos, const float3 &lineDir, const float3 &spherePos,
-                             float sphereRadius, float &t1, float &t2);
+    static int IntersectLine(const float3 &linePos, const float3 &lineDir, const float3 &spherePos, float sphereRadius,
+                             float &t1, float &t2);
     // The root count, or 0 for a miss; outputs are written only on a hit and only when their
     // pointer is not null. A ray starting inside reports its exit point; segment parameters
     // run from 0 at a to 1 at b.
-    int Intersects(const Ray &ray, float3 *intersectionPoint, float3 *intersectionNormal, float *d,
+    int Intersects(const Ray &ray, float3 *intersectionPoint, float3 *intersectionNormal, float *d, float *d2) const;
+    int Intersects(const Line &line, float3 *intersectionPoint, float3 *intersectionNormal, float *d, float *d2) const;
+    int Intersects(const LineSegment &lineSegment, float3 *intersectionPoint, float3 *intersectionNormal, float *d,
                    float *d2) const;
-    int Intersects(const Line &line, float3 *intersectionPoint, float3 *intersectionNormal, float *d,
-                   float *d2) const;
-    int Intersects(const LineSegment &lineSegment, float3 *intersectionPoint, float3 *intersectionNormal,
-                   float *d, float *d2) const;
     bool Intersects(const Sphere &sphere) const;
     bool Intersects(const Plane &plane) const;
     bool Intersects(const AABB &aabb, float3 *closestPointOnAABB) const;
@@ -121,8 +119,7 @@ public:
 
     // Writes up to numVertices vertices of a subdivided octahedron on the surface and returns
     // how many: 24 + 9k, never more than numVertices, 0 below 24 or without outPos.
-    int Triangulate(float3 *outPos, float3 *outNormal, float2 *outUV, int numVertices,
-                    bool ccwIsFrontFacing) const;
+    int Triangulate(float3 *outPos, float3 *outNormal, float2 *outUV, int numVertices, bool ccwIsFrontFacing) const;
 
     // The growth step: just enough to take in the point, the centre moving toward it. An
     // interior point never moves the centre nor shrinks the radius.
@@ -135,9 +132,9 @@ public:
     void Enclose(const AABB &aabb);
     void Enclose(const OBB &obb);
     void Enclose(const Sphere &sphere);
-    void Enclose(const Capsule &capsule);  // the farther end sphere first
+    void Enclose(const Capsule &capsule);        // the farther end sphere first
     void Enclose(const Polyhedron &polyhedron);  // over the vertices, farthest first
-    void Enclose(const Frustum &frustum);  // the corners, farthest first
+    void Enclose(const Frustum &frustum);        // the corners, farthest first
     // Grows the radius alone; never shrinks it.
     void ExtendRadiusToContain(const float3 &point, float epsilon);
     void ExtendRadiusToContain(const Sphere &sphere, float epsilon);

@@ -54,8 +54,9 @@ struct PointWithDistance {
 template <typename Records>
 void GrowFarthestFirst(Sphere &sphere, const float3 *points, Records &records) {
     for (size_t i = 0; i < records.size(); ++i) records[i] = {points[i], points[i].DistanceSq(sphere.pos)};
-    std::stable_sort(records.begin(), records.end(),
-                     [](const PointWithDistance &a, const PointWithDistance &b) { return a.distanceSq < b.distanceSq; });
+    std::stable_sort(records.begin(), records.end(), [](const PointWithDistance &a, const PointWithDistance &b) {
+        return a.distanceSq < b.distanceSq;
+    });
     for (auto it = records.rbegin(); it != records.rend(); ++it) sphere.Enclose(it->point, kEncloseEpsilon);
 }
 

@@ -41,8 +41,7 @@ void TransformVertices(Triangle &t, BatchTransform batchTransform) {
 // The edge point nearest to a segment or a line: Query::GetPoint and the matching
 // LineSegment::ClosestPoint overload serve both.
 template <typename Query>
-float3 ClosestEdgePoint(const Triangle &tri, const Query &query, float *outU, float *outV,
-                        float *outD) {
+float3 ClosestEdgePoint(const Triangle &tri, const Query &query, float *outU, float *outV, float *outD) {
     float3 point[3];
     float queryParam[3];
     float distSq[3];
@@ -66,8 +65,7 @@ float3 ClosestEdgePoint(const Triangle &tri, const Query &query, float *outU, fl
 }
 
 // The coplanar case of the triangle test: edges crossing in the common plane.
-bool CoplanarEdgesMeet(const Triangle &t1, const Triangle &t2, const float3 &normal,
-                       LineSegment *outLine) {
+bool CoplanarEdgesMeet(const Triangle &t1, const Triangle &t2, const float3 &normal, LineSegment *outLine) {
     float3 u, w;
     normal.PerpendicularBasis(u, w);
     const float3 &origin = t1.a;
@@ -80,8 +78,7 @@ bool CoplanarEdgesMeet(const Triangle &t1, const Triangle &t2, const float3 &nor
             const LineSegment e2 = t2.Edge(j);
             const float2 start2 = map(e2.a);
             float s, t;
-            if (!LineSegment2DLineSegment2DIntersect(start1, dir1, start2, map(e2.b) - start2, s, t))
-                continue;
+            if (!LineSegment2DLineSegment2DIntersect(start1, dir1, start2, map(e2.b) - start2, s, t)) continue;
             if (outLine) {
                 const float2 hit = start1 + dir1 * s;
                 const float3 p = origin + u * hit.x + w * hit.y;
@@ -100,8 +97,7 @@ void MinMax(float x, float y, float &lo, float &hi) {
 
 // The interval of line parameters where the line meets the triangle through its two edges
 // that cross the other plane.
-void LineInterval(const Line &line, const Triangle &tri, float da, float db, float dc, float &lo,
-                  float &hi) {
+void LineInterval(const Line &line, const Triangle &tri, float da, float db, float dc, float &lo, float &hi) {
     LineSegment s1, s2;
     FindIntersectingLineSegments(tri, da, db, dc, s1, s2);
     float d1, d2, unused;
@@ -183,8 +179,7 @@ float2 Triangle::BarycentricUV(const float3 &p) const {
 }
 
 bool Triangle::BarycentricInsideTriangle(const float3 &uvw) {
-    return uvw.x >= 0.f && uvw.y >= 0.f && uvw.z >= 0.f &&
-           EqualAbs(uvw.x + uvw.y + uvw.z, 1.f, 1e-4f);
+    return uvw.x >= 0.f && uvw.y >= 0.f && uvw.z >= 0.f && EqualAbs(uvw.x + uvw.y + uvw.z, 1.f, 1e-4f);
 }
 
 float3 Triangle::Centroid() const { return (a + b + c) * (1.f / 3.f); }
@@ -289,8 +284,7 @@ bool Triangle::Contains(const LineSegment &segment, float thicknessSq) const {
 }
 
 bool Triangle::Contains(const Triangle &other, float thicknessSq) const {
-    return Contains(other.a, thicknessSq) && Contains(other.b, thicknessSq) &&
-           Contains(other.c, thicknessSq);
+    return Contains(other.a, thicknessSq) && Contains(other.b, thicknessSq) && Contains(other.c, thicknessSq);
 }
 
 float3 Triangle::ClosestPoint(const float3 &p) const {
@@ -313,8 +307,7 @@ float3 Triangle::ClosestPoint(const float3 &p) const {
     const float vb = d5 * d2 - d1 * d6;
     if (vb <= 0.f && d2 >= 0.f && d6 <= 0.f) return a + ac * (d2 / (d2 - d6));
     const float va = d3 * d6 - d5 * d4;
-    if (va <= 0.f && d4 - d3 >= 0.f && d5 - d6 >= 0.f)
-        return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    if (va <= 0.f && d4 - d3 >= 0.f && d5 - d6 >= 0.f) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
     const float r = 1.f / (va + vb + vc);
     return a + ab * (vb * r) + ac * (vc * r);
 }
@@ -412,13 +405,11 @@ float3 Triangle::ClosestPoint(const Triangle &other, float3 *otherPt) const {
     return best;
 }
 
-float3 Triangle::ClosestPointToTriangleEdge(const LineSegment &segment, float *outU, float *outV,
-                                            float *outD) const {
+float3 Triangle::ClosestPointToTriangleEdge(const LineSegment &segment, float *outU, float *outV, float *outD) const {
     return ClosestEdgePoint(*this, segment, outU, outV, outD);
 }
 
-float3 Triangle::ClosestPointToTriangleEdge(const Line &line, float *outU, float *outV,
-                                            float *outD) const {
+float3 Triangle::ClosestPointToTriangleEdge(const Line &line, float *outU, float *outV, float *outD) const {
     return ClosestEdgePoint(*this, line, outU, outV, outD);
 }
 
@@ -437,8 +428,8 @@ struct Vec {
 
 }  // namespace
 
-float Triangle::IntersectLineTri(const float3 &linePos, const float3 &lineDir, const float3 &c0,
-                                 const float3 &c1, const float3 &c2, float &u, float &v) {
+float Triangle::IntersectLineTri(const float3 &linePos, const float3 &lineDir, const float3 &c0, const float3 &c1,
+                                 const float3 &c2, float &u, float &v) {
     const Vec a(c0);
     const Vec dir(lineDir);
     const Vec e1 = Vec(c1) - a;
@@ -586,10 +577,9 @@ void Triangle::Transform(const Quat &q) {
 }
 
 std::string Triangle::ToString() const {
-    return FormatText("Triangle(a:(%.2f, %.2f, %.2f) b:(%.2f, %.2f, %.2f) c:(%.2f, %.2f, %.2f))",
-                      PrintableFloat(a.x), PrintableFloat(a.y), PrintableFloat(a.z),
-                      PrintableFloat(b.x), PrintableFloat(b.y), PrintableFloat(b.z),
-                      PrintableFloat(c.x), PrintableFloat(c.y), PrintableFloat(c.z));
+    return FormatText("Triangle(a:(%.2f, %.2f, %.2f) b:(%.2f, %.2f, %.2f) c:(%.2f, %.2f, %.2f))", PrintableFloat(a.x),
+                      PrintableFloat(a.y), PrintableFloat(a.z), PrintableFloat(b.x), PrintableFloat(b.y),
+                      PrintableFloat(b.z), PrintableFloat(c.x), PrintableFloat(c.y), PrintableFloat(c.z));
 }
 
 Triangle operator*(const float3x3 &m, const Triangle &triangle) { return matrix_map::TransformedCopy(m, triangle); }
@@ -598,12 +588,10 @@ Triangle operator*(const float3x4 &m, const Triangle &triangle) { return matrix_
 
 Triangle operator*(const Quat &q, const Triangle &triangle) { return matrix_map::TransformedCopy(q, triangle); }
 
-std::ostream &operator<<(std::ostream &out, const Triangle &triangle) {
-    return out << triangle.ToString();
-}
+std::ostream &operator<<(std::ostream &out, const Triangle &triangle) { return out << triangle.ToString(); }
 
-bool LineSegment2DLineSegment2DIntersect(const float2 &p0, const float2 &dir0, const float2 &q0,
-                                         const float2 &dir1, float &s, float &t) {
+bool LineSegment2DLineSegment2DIntersect(const float2 &p0, const float2 &dir0, const float2 &q0, const float2 &dir1,
+                                         float &s, float &t) {
     const float2 e = q0 - p0;
     const float cross = dir0.PerpDot(dir1);
     const float lenSq0 = dir0.LengthSq();
@@ -655,8 +643,7 @@ int IntervalIntersection(float aMin, float aMax, float bMin, float bMax, float &
     return 2;
 }
 
-void FindIntersectingLineSegments(const Triangle &t, float da, float db, float dc, LineSegment &s1,
-                                  LineSegment &s2) {
+void FindIntersectingLineSegments(const Triangle &t, float da, float db, float dc, LineSegment &s1, LineSegment &s2) {
     if (da * db > 0.f) {
         s1 = LineSegment(t.a, t.c);
         s2 = LineSegment(t.b, t.c);
@@ -669,9 +656,7 @@ void FindIntersectingLineSegments(const Triangle &t, float da, float db, float d
     }
 }
 
-bool RangesOverlap(float start1, float end1, float start2, float end2) {
-    return end2 >= start1 && end1 >= start2;
-}
+bool RangesOverlap(float start1, float end1, float start2, float end2) { return end2 >= start1 && end1 >= start2; }
 
 // A 4x4 matrix maps points and directions by its rows 0 to 2, exactly as its 3x4 part does.
 void Triangle::Transform(const float4x4 &m) { Transform(m.Float3x4Part()); }

@@ -37,8 +37,8 @@ public:
     Triangle() = default;
     Triangle(const float3 &a, const float3 &b, const float3 &c);
 
-    float3 Vertex(int i) const;       // NaN outside 0..2
-    LineSegment Edge(int i) const;    // a NaN segment outside 0..2
+    float3 Vertex(int i) const;     // NaN outside 0..2
+    LineSegment Edge(int i) const;  // a NaN segment outside 0..2
 
     float3 Point(float s, float t) const;
     float3 Point(float u, float v, float w) const;
@@ -96,15 +96,14 @@ public:
     float3 ClosestPoint(const Triangle &other, float3 *otherPt) const;
     // The edge point nearest to the segment or line; outU, outV receive its (s, t) parameters
     // and outD the parameter on the segment or line.
-    float3 ClosestPointToTriangleEdge(const LineSegment &segment, float *outU, float *outV,
-                                      float *outD) const;
+    float3 ClosestPointToTriangleEdge(const LineSegment &segment, float *outU, float *outV, float *outD) const;
     float3 ClosestPointToTriangleEdge(const Line &line, float *outU, float *outV, float *outD) const;
 
     // The parameter along lineDir of the hit, or +infinity; u and v receive the (s, t) of the
     // hit once they are computed. Accepts points up to about 1e-4 outside the edges. A line
     // within about 1e-4 radians of the plane counts as parallel, whatever the model's units.
-    static float IntersectLineTri(const float3 &linePos, const float3 &lineDir, const float3 &c0,
-                                  const float3 &c1, const float3 &c2, float &u, float &v);
+    static float IntersectLineTri(const float3 &linePos, const float3 &lineDir, const float3 &c0, const float3 &c1,
+                                  const float3 &c2, float &u, float &v);
     // Outputs are written only on a hit, and only when not null.
     bool Intersects(const LineSegment &segment, float *d, float3 *intersectionPoint) const;
     bool Intersects(const Line &line, float *d, float3 *intersectionPoint) const;
@@ -164,13 +163,12 @@ std::ostream &operator<<(std::ostream &out, const Triangle &triangle);
 
 // The segments p0 + s * dir0 and q0 + t * dir1 for s, t in [0, 1]; s and t receive the meeting
 // parameters (NaN when the segments are parallel and apart).
-bool LineSegment2DLineSegment2DIntersect(const float2 &p0, const float2 &dir0, const float2 &q0,
-                                         const float2 &dir1, float &s, float &t);
+bool LineSegment2DLineSegment2DIntersect(const float2 &p0, const float2 &dir0, const float2 &q0, const float2 &dir1,
+                                         float &s, float &t);
 // 0 for disjoint intervals, 1 when they only touch, 2 when they overlap; s, t bound the common part.
 int IntervalIntersection(float aMin, float aMax, float bMin, float bMax, float &s, float &t);
 // Given the signed distances of t's vertices from a plane, the two edges that cross it.
-void FindIntersectingLineSegments(const Triangle &t, float da, float db, float dc, LineSegment &s1,
-                                  LineSegment &s2);
+void FindIntersectingLineSegments(const Triangle &t, float da, float db, float dc, LineSegment &s1, LineSegment &s2);
 bool RangesOverlap(float start1, float end1, float start2, float end2);
 
 }  // namespace math

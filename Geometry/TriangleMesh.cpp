@@ -100,7 +100,8 @@ void TriangleMesh::SetSoA(const float *vertexData, int numTriangles_, int vertex
         for (int t = 0; t < groupSize; ++t)
             for (int k = 0; k < 3; ++k)
                 for (int c = 0; c < 3; ++c)
-                    out[(3 * k + c) * groupSize + t] = vertexData[static_cast<size_t>(3 * (group + t) + k) * stride + c];
+                    out[(3 * k + c) * groupSize + t] =
+                        vertexData[static_cast<size_t>(3 * (group + t) + k) * stride + c];
         for (int e = 3 * groupSize; e < groupFloats; ++e) out[e] -= out[e % (3 * groupSize)];
     }
 }

@@ -5,8 +5,8 @@
 // A checked precondition: when cond fails, logs "text in path:line" as an error and the
 // computation goes on with the values at hand. text and path are string literals and line a
 // number, all fixed, so the logged line stays the same wherever the code moves.
-#define MATH_ASSUME(cond, text, path, line)                                                    \
-    do {                                                                                       \
+#define MATH_ASSUME(cond, text, path, line)                                                              \
+    do {                                                                                                 \
         if (!(cond)) ::math::PrintToConsoleVariadic(::math::LogError, "%s", text " in " path ":" #line); \
     } while (0)
 

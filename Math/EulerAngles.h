@@ -45,8 +45,10 @@ float ProductElement(int i, int j, const float (&sin)[3], const float (&cos)[3])
             }
             // The first term is taken as it is rather than added to zero, which would turn
             // a negative zero positive.
-            if (first) sum = negative ? -term : term;
-            else sum = negative ? sum - term : sum + term;
+            if (first)
+                sum = negative ? -term : term;
+            else
+                sum = negative ? sum - term : sum + term;
             first = false;
         }
     return sum;
@@ -106,8 +108,10 @@ void Extract(const Extraction &x, const Matrix &m, float &first, float &second, 
     }
     const bool minusEnd = e <= -1.f;
     first = AngleOf(m, minusEnd ? x.firstAtMinusOne : x.firstAtPlusOne);
-    if (x.proper) second = minusEnd ? kPi : 0.f;
-    else second = minusEnd != x.asinOfMinusE ? -kHalfPi : kHalfPi;
+    if (x.proper)
+        second = minusEnd ? kPi : 0.f;
+    else
+        second = minusEnd != x.asinOfMinusE ? -kHalfPi : kHalfPi;
     third = 0.f;
 }
 
@@ -115,43 +119,43 @@ constexpr SignedElement M(int row, int col) { return {row, col, false}; }
 constexpr SignedElement Neg(int row, int col) { return {row, col, true}; }
 
 // The order's table: proper, e, asin(-e), first, third, first at e >= 1, first at e <= -1.
-constexpr Extraction kXYX{true, M(0, 0), false, {M(1, 0), Neg(2, 0)}, {M(0, 1), M(0, 2)},
-                          {Neg(1, 2), M(1, 1)}, {M(1, 2), M(1, 1)}};
-constexpr Extraction kXZX{true, M(0, 0), false, {M(2, 0), M(1, 0)}, {M(0, 2), Neg(0, 1)},
-                          {M(2, 1), M(2, 2)}, {Neg(2, 1), M(2, 2)}};
-constexpr Extraction kYXY{true, M(1, 1), false, {M(0, 1), M(2, 1)}, {M(1, 0), Neg(1, 2)},
-                          {M(0, 2), M(0, 0)}, {Neg(0, 2), M(0, 0)}};
-constexpr Extraction kYZY{true, M(1, 1), false, {M(2, 1), Neg(0, 1)}, {M(1, 2), M(1, 0)},
-                          {Neg(2, 0), M(2, 2)}, {M(2, 0), M(2, 2)}};
-constexpr Extraction kZXZ{true, M(2, 2), false, {M(0, 2), Neg(1, 2)}, {M(2, 0), M(2, 1)},
-                          {Neg(0, 1), M(0, 0)}, {M(0, 1), M(0, 0)}};
-constexpr Extraction kZYZ{true, M(2, 2), false, {M(1, 2), M(0, 2)}, {M(2, 1), Neg(2, 0)},
-                          {M(1, 0), M(1, 1)}, {Neg(1, 0), M(1, 1)}};
-constexpr Extraction kXYZ{false, M(0, 2), false, {Neg(1, 2), M(2, 2)}, {Neg(0, 1), M(0, 0)},
-                          {M(1, 0), M(1, 1)}, {Neg(1, 0), M(1, 1)}};
-constexpr Extraction kXZY{false, M(0, 1), true, {M(2, 1), M(1, 1)}, {M(0, 2), M(0, 0)},
-                          {Neg(2, 0), M(2, 2)}, {M(2, 0), M(2, 2)}};
-constexpr Extraction kYXZ{false, M(1, 2), true, {M(0, 2), M(2, 2)}, {M(1, 0), M(1, 1)},
-                          {Neg(0, 1), M(0, 0)}, {M(0, 1), M(0, 0)}};
-constexpr Extraction kYZX{false, M(1, 0), false, {Neg(2, 0), M(0, 0)}, {Neg(1, 2), M(1, 1)},
-                          {M(2, 1), M(2, 2)}, {Neg(2, 1), M(2, 2)}};
-constexpr Extraction kZXY{false, M(2, 1), false, {Neg(0, 1), M(1, 1)}, {Neg(2, 0), M(2, 2)},
-                          {M(0, 2), M(0, 0)}, {Neg(0, 2), M(0, 0)}};
-constexpr Extraction kZYX{false, M(2, 0), true, {M(1, 0), M(0, 0)}, {M(2, 1), M(2, 2)},
-                          {Neg(1, 2), M(1, 1)}, {M(1, 2), M(1, 1)}};
+constexpr Extraction kXYX{
+    true, M(0, 0), false, {M(1, 0), Neg(2, 0)}, {M(0, 1), M(0, 2)}, {Neg(1, 2), M(1, 1)}, {M(1, 2), M(1, 1)}};
+constexpr Extraction kXZX{
+    true, M(0, 0), false, {M(2, 0), M(1, 0)}, {M(0, 2), Neg(0, 1)}, {M(2, 1), M(2, 2)}, {Neg(2, 1), M(2, 2)}};
+constexpr Extraction kYXY{
+    true, M(1, 1), false, {M(0, 1), M(2, 1)}, {M(1, 0), Neg(1, 2)}, {M(0, 2), M(0, 0)}, {Neg(0, 2), M(0, 0)}};
+constexpr Extraction kYZY{
+    true, M(1, 1), false, {M(2, 1), Neg(0, 1)}, {M(1, 2), M(1, 0)}, {Neg(2, 0), M(2, 2)}, {M(2, 0), M(2, 2)}};
+constexpr Extraction kZXZ{
+    true, M(2, 2), false, {M(0, 2), Neg(1, 2)}, {M(2, 0), M(2, 1)}, {Neg(0, 1), M(0, 0)}, {M(0, 1), M(0, 0)}};
+constexpr Extraction kZYZ{
+    true, M(2, 2), false, {M(1, 2), M(0, 2)}, {M(2, 1), Neg(2, 0)}, {M(1, 0), M(1, 1)}, {Neg(1, 0), M(1, 1)}};
+constexpr Extraction kXYZ{
+    false, M(0, 2), false, {Neg(1, 2), M(2, 2)}, {Neg(0, 1), M(0, 0)}, {M(1, 0), M(1, 1)}, {Neg(1, 0), M(1, 1)}};
+constexpr Extraction kXZY{
+    false, M(0, 1), true, {M(2, 1), M(1, 1)}, {M(0, 2), M(0, 0)}, {Neg(2, 0), M(2, 2)}, {M(2, 0), M(2, 2)}};
+constexpr Extraction kYXZ{
+    false, M(1, 2), true, {M(0, 2), M(2, 2)}, {M(1, 0), M(1, 1)}, {Neg(0, 1), M(0, 0)}, {M(0, 1), M(0, 0)}};
+constexpr Extraction kYZX{
+    false, M(1, 0), false, {Neg(2, 0), M(0, 0)}, {Neg(1, 2), M(1, 1)}, {M(2, 1), M(2, 2)}, {Neg(2, 1), M(2, 2)}};
+constexpr Extraction kZXY{
+    false, M(2, 1), false, {Neg(0, 1), M(1, 1)}, {Neg(2, 0), M(2, 2)}, {M(0, 2), M(0, 0)}, {Neg(0, 2), M(0, 0)}};
+constexpr Extraction kZYX{
+    false, M(2, 0), true, {M(1, 0), M(0, 0)}, {M(2, 1), M(2, 2)}, {Neg(1, 2), M(1, 1)}, {M(1, 2), M(1, 1)}};
 
 }  // namespace euler
 
 // Set3x3PartRotateEulerPQR(m, a, b, c) and ExtractEulerPQR(m, first, second, third) for
 // each order, over any matrix type with a 3x3 part.
-#define VANDREL_EULER_TEMPLATES(P, Q, R, _)                                                       \
-    template <typename Matrix>                                                                    \
-    void Set3x3PartRotateEuler##P##Q##R(Matrix &m, float a, float b, float c) {                   \
-        euler::Set3x3PartRotateEuler<euler::k##P, euler::k##Q, euler::k##R>(m, a, b, c);          \
-    }                                                                                             \
-    template <typename Matrix>                                                                    \
-    void ExtractEuler##P##Q##R(const Matrix &m, float &first, float &second, float &third) {      \
-        euler::Extract(euler::k##P##Q##R, m, first, second, third);                               \
+#define VANDREL_EULER_TEMPLATES(P, Q, R, _)                                                  \
+    template <typename Matrix>                                                               \
+    void Set3x3PartRotateEuler##P##Q##R(Matrix &m, float a, float b, float c) {              \
+        euler::Set3x3PartRotateEuler<euler::k##P, euler::k##Q, euler::k##R>(m, a, b, c);     \
+    }                                                                                        \
+    template <typename Matrix>                                                               \
+    void ExtractEuler##P##Q##R(const Matrix &m, float &first, float &second, float &third) { \
+        euler::Extract(euler::k##P##Q##R, m, first, second, third);                          \
     }
 VANDREL_EULER_ORDERS(VANDREL_EULER_TEMPLATES, )
 #undef VANDREL_EULER_TEMPLATES

@@ -16,7 +16,7 @@
     ORDER(Z, X, Y, arg)                  \
     ORDER(Z, Y, X, arg)
 
-#define VANDREL_EULER_MEMBER_DECLARATION(P, Q, R, Type)         \
+#define VANDREL_EULER_MEMBER_DECLARATION(P, Q, R, Type)        \
     static Type FromEuler##P##Q##R(float a, float b, float c); \
     float3 ToEuler##P##Q##R() const;
 

@@ -52,7 +52,7 @@ float Frac(float x);
 float Lerp(float a, float b, float t);
 float InvLerp(float a, float b, float x);
 float Step(float y, float x);
-float SmoothStep(float min, float max, float x);  // a linear ramp from min to max
+float SmoothStep(float min, float max, float x);      // a linear ramp from min to max
 float LerpMod(float a, float b, float mod, float t);  // the shorter way round the circle
 float ModPos(float x, float mod);
 float ModPos(float x, int mod);
@@ -66,7 +66,7 @@ unsigned RoundDownPow2(unsigned x);
 unsigned long long RoundDownPow2(unsigned long long x);
 int RoundIntUpToMultipleOfPow2(int x, int n);
 long long RoundIntUpToMultipleOfPow2(long long x, long long n);
-int Factorial(int n);  // wraps in 32 bits
+int Factorial(int n);                // wraps in 32 bits
 int CombinatorialRec(int n, int k);  // the binomial coefficient by recursion; 0 outside 0 <= k <= n
 int CombinatorialTab(int n, int k);  // the binomial coefficient from Pascal's rule
 float PowUInt(float base, unsigned exponent);

@@ -40,17 +40,15 @@ namespace math {
 void PrintToConsole(unsigned channel, const char *text) {
     const bool withStack = (channel & LogNoCallstack) == 0;
     switch (channel & ~static_cast<unsigned>(LogNoCallstack)) {
-    case LogError:
-        fprintf(stderr, "Error: %s\n", text);
-        if (withStack) fputs(GetCallstack("  ", kLogFrameFilter).c_str(), stderr);
-        break;
-    case LogWarning:
-        printf("Warning: %s\n", text);
-        if (withStack) printf("%s", GetCallstack("  ", kLogFrameFilter).c_str());
-        break;
-    default:
-        puts(text);
-        break;
+        case LogError:
+            fprintf(stderr, "Error: %s\n", text);
+            if (withStack) fputs(GetCallstack("  ", kLogFrameFilter).c_str(), stderr);
+            break;
+        case LogWarning:
+            printf("Warning: %s\n", text);
+            if (withStack) printf("%s", GetCallstack("  ", kLogFrameFilter).c_str());
+            break;
+        default: puts(text); break;
     }
 }
 

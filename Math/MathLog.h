@@ -18,8 +18,7 @@ enum LogChannel : unsigned {
 void PrintToConsole(unsigned channel, const char *text);
 
 // Formats into a 2048-byte buffer (longer messages are cut) and logs it with PrintToConsole.
-void PrintToConsoleVariadic(unsigned channel, const char *format, ...)
-    __attribute__((format(printf, 2, 3)));
+void PrintToConsoleVariadic(unsigned channel, const char *format, ...) __attribute__((format(printf, 2, 3)));
 
 }  // namespace math
 

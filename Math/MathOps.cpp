@@ -38,8 +38,7 @@ int32_t ulp_ordinal(float f) {
 
 bool EqualUlps(float a, float b, int maxUlps) {
     MATH_ASSUME(maxUlps >= 0, "maxUlps >= 0", "Math/MathOps", 56);
-    if (maxUlps >= 0)
-        MATH_ASSUME(maxUlps < 4 * 1024 * 1024, "maxUlps < 4 * 1024 * 1024", "Math/MathOps", 57);
+    if (maxUlps >= 0) MATH_ASSUME(maxUlps < 4 * 1024 * 1024, "maxUlps < 4 * 1024 * 1024", "Math/MathOps", 57);
     // In 64 bits: opposite-signed ordinals can lie 2^31 or more apart.
     const int64_t difference = static_cast<int64_t>(ulp_ordinal(a)) - ulp_ordinal(b);
     return std::llabs(difference) <= maxUlps;

@@ -247,8 +247,8 @@ Quat Quat::RotateFromTo(const float3 &from, const float3 &to) {
     return Quat(axis.x * s, axis.y * s, axis.z * s, c);
 }
 
-Quat Quat::RotateFromTo(const float3 &sourceDirection, const float3 &targetDirection,
-                        const float3 &sourceDirection2, const float3 &targetDirection2) {
+Quat Quat::RotateFromTo(const float3 &sourceDirection, const float3 &targetDirection, const float3 &sourceDirection2,
+                        const float3 &targetDirection2) {
     return float3x3::LookAt(sourceDirection, targetDirection, sourceDirection2, targetDirection2).ToQuat();
 }
 

@@ -54,8 +54,7 @@ ScaleOp::operator float3x4() const { return ToFloat3x4(); }
 ScaleOp::operator float4x4() const { return ToFloat4x4(); }
 
 std::string ScaleOp::ToString() const {
-    return FormatText("(%.3f, %.3f, %.3f)", PrintableFloat(scale.x), PrintableFloat(scale.y),
-                      PrintableFloat(scale.z));
+    return FormatText("(%.3f, %.3f, %.3f)", PrintableFloat(scale.x), PrintableFloat(scale.y), PrintableFloat(scale.z));
 }
 
 float3x3 operator*(const ScaleOp &s, const float3x3 &m) { return ScaledRows(s, m, 3); }
@@ -65,9 +64,7 @@ float3x4 operator*(const float3x4 &m, const ScaleOp &s) { return ScaledColumns(m
 float4x4 operator*(const ScaleOp &s, const float4x4 &m) { return ScaledRows(s, m, 4); }
 float4x4 operator*(const float4x4 &m, const ScaleOp &s) { return ScaledColumns(m, s, 4); }
 
-float3x4 operator*(const ScaleOp &s, const TranslateOp &t) {
-    return float3x4(s.ToFloat3x3(), s.scale.Mul(t.offset));
-}
+float3x4 operator*(const ScaleOp &s, const TranslateOp &t) { return float3x4(s.ToFloat3x3(), s.scale.Mul(t.offset)); }
 
 float3x4 operator*(const TranslateOp &t, const ScaleOp &s) { return float3x4(s.ToFloat3x3(), t.offset); }
 

@@ -37,8 +37,7 @@ const float2 float2::nan(kNaN, kNaN);
 const float2 float2::inf(INFINITY, INFINITY);
 
 float2::float2(const float *data) : x(kNaN), y(kNaN) {
-    if (data)
-        Set(data[0], data[1]);
+    if (data) Set(data[0], data[1]);
 }
 
 float2 float2::FromScalar(float scalar) { return float2(scalar); }
@@ -51,21 +50,17 @@ void float2::Set(float x_, float y_) {
 
 float float2::At(int index) const {
     switch (index) {
-    case 0: return x;
-    case 1: return y;
-    default: return kNaN;
+        case 0: return x;
+        case 1: return y;
+        default: return kNaN;
     }
 }
 
-float &float2::At(int index) {
-    return index == 1 ? y : x;
-}
+float &float2::At(int index) { return index == 1 ? y : x; }
 
 float2 float2::Swizzled(int i, int j) const { return float2(At(i), At(j)); }
 
-float3 float2::Swizzled(int i, int j, int k) const {
-    return float3(At(i), At(j), At(k));
-}
+float3 float2::Swizzled(int i, int j, int k) const { return float3(At(i), At(j), At(k)); }
 
 float4 float2::Swizzled(int i, int j, int k, int l) const { return float4(At(i), At(j), At(k), At(l)); }
 
@@ -88,8 +83,7 @@ float2 float2::Normalized() const {
 
 float float2::ScaleToLength(float newLength) {
     const float sq = LengthSq();
-    if (sq < 1e-6f)
-        return 0.f;
+    if (sq < 1e-6f) return 0.f;
     const float length = std::sqrt(sq);
     *this *= newLength / length;
     return length;
@@ -101,9 +95,7 @@ float2 float2::ScaledToLength(float newLength) const {
     return copy;
 }
 
-bool float2::IsNormalized(float epsilonSq) const {
-    return std::fabs(LengthSq() - 1.f) <= epsilonSq;
-}
+bool float2::IsNormalized(float epsilonSq) const { return std::fabs(LengthSq() - 1.f) <= epsilonSq; }
 
 bool float2::IsZero(float epsilonSq) const { return LengthSq() <= epsilonSq; }
 bool float2::IsFinite() const { return std::isfinite(x) && std::isfinite(y); }
@@ -113,28 +105,20 @@ bool float2::IsPerpendicular(const float2 &other, float epsilonSq) const {
     return dot * dot <= (LengthSq() * epsilonSq) * other.LengthSq();
 }
 
-bool float2::AreOrthogonal(const float2 &a, const float2 &b, float epsilon) {
-    return a.IsPerpendicular(b, epsilon);
-}
+bool float2::AreOrthogonal(const float2 &a, const float2 &b, float epsilon) { return a.IsPerpendicular(b, epsilon); }
 
-bool float2::Equals(const float2 &other, float epsilon) const {
-    return Equals(other.x, other.y, epsilon);
-}
+bool float2::Equals(const float2 &other, float epsilon) const { return Equals(other.x, other.y, epsilon); }
 
 bool float2::Equals(float x_, float y_, float epsilon) const {
     return EqualAbs(x, x_, epsilon) && EqualAbs(y, y_, epsilon);
 }
 
-bool float2::BitEquals(const float2 &other) const {
-    return std::memcmp(this, &other, sizeof(float2)) == 0;
-}
+bool float2::BitEquals(const float2 &other) const { return std::memcmp(this, &other, sizeof(float2)) == 0; }
 
 int float2::MinElementIndex() const { return y >= x ? 0 : 1; }
 int float2::MaxElementIndex() const { return x > y ? 0 : 1; }
 
-float2 float2::Clamp(float floor, float ceil) const {
-    return float2(ClampOf(x, floor, ceil), ClampOf(y, floor, ceil));
-}
+float2 float2::Clamp(float floor, float ceil) const { return float2(ClampOf(x, floor, ceil), ClampOf(y, floor, ceil)); }
 
 float2 float2::Clamp(const float2 &floor, const float2 &ceil) const {
     return float2(ClampOf(x, floor.x, ceil.x), ClampOf(y, floor.y, ceil.y));
@@ -142,9 +126,7 @@ float2 float2::Clamp(const float2 &floor, const float2 &ceil) const {
 
 float2 float2::Clamp01() const { return Clamp(0.f, 1.f); }
 
-float2 float2::Reflect(const float2 &normal) const {
-    return normal * (2.f * Dot(normal)) - *this;
-}
+float2 float2::Reflect(const float2 &normal) const { return normal * (2.f * Dot(normal)) - *this; }
 
 // Without a cosine term in the factor of the normal, like the other vector types.
 float2 float2::Refract(const float2 &normal, float negativeSideRefractionIndex,
@@ -152,8 +134,7 @@ float2 float2::Refract(const float2 &normal, float negativeSideRefractionIndex,
     const float eta = negativeSideRefractionIndex / positiveSideRefractionIndex;
     const float d = Dot(normal);
     const float k = (1.f - d * d) * (eta * eta);
-    if (k > 1.f)
-        return *this + normal * (2.f * -d);
+    if (k > 1.f) return *this + normal * (2.f * -d);
     return *this * eta - normal * (eta + std::sqrt(1.f - k));
 }
 
@@ -161,34 +142,26 @@ float2 float2::ProjectTo(const float2 &direction) const {
     return direction * Dot(direction) * (1.f / direction.LengthSq());
 }
 
-float2 float2::ProjectToNorm(const float2 &unitDirection) const {
-    return unitDirection * Dot(unitDirection);
-}
+float2 float2::ProjectToNorm(const float2 &unitDirection) const { return unitDirection * Dot(unitDirection); }
 
-void float2::Decompose(const float2 &unitDirection, float2 &outParallel,
-                       float2 &outPerpendicular) const {
+void float2::Decompose(const float2 &unitDirection, float2 &outParallel, float2 &outPerpendicular) const {
     outParallel = ProjectToNorm(unitDirection);
     outPerpendicular = *this - outParallel;
 }
 
 float2 float2::Lerp(const float2 &b, float t) const { return Lerp(*this, b, t); }
 
-float2 float2::Lerp(const float2 &a, const float2 &b, float t) {
-    return a * (1.f - t) + b * t;
-}
+float2 float2::Lerp(const float2 &a, const float2 &b, float t) { return a * (1.f - t) + b * t; }
 
 float float2::AngleBetween(const float2 &other) const {
     return clamped_acos(Dot(other) / std::sqrt(other.LengthSq() * LengthSq()));
 }
 
 // Clamped: a dot product of unit vectors may round to just beyond 1.
-float float2::AngleBetweenNorm(const float2 &other) const {
-    return clamped_acos(Dot(other));
-}
+float float2::AngleBetweenNorm(const float2 &other) const { return clamped_acos(Dot(other)); }
 
 void float2::Orthogonalize(const float2 &a, float2 &b) {
-    if (a.LengthSq() > 1e-7f)
-        b -= b.ProjectTo(a);
+    if (a.LengthSq() > 1e-7f) b -= b.ProjectTo(a);
 }
 
 void float2::Orthonormalize(float2 &a, float2 &b) {
@@ -214,8 +187,7 @@ float2 float2::FromPolarCoordinates(float angle, float length) {
 
 float2 float2::ToPolarCoordinates() const {
     const float length = Length();
-    if (length > 1e-4f)
-        return float2(std::atan2(y, x), length);
+    if (length > 1e-4f) return float2(std::atan2(y, x), length);
     return zero;
 }
 
@@ -227,17 +199,14 @@ bool float2::OrientedCCW(const float2 &a, const float2 &b, const float2 &c) {
 
 std::string float2::ToString() const { return FormatText("(%f, %f)", PrintableFloat(x), PrintableFloat(y)); }
 
-std::ostream &operator<<(std::ostream &out, const float2 &v) {
-    return out << v.ToString();
-}
+std::ostream &operator<<(std::ostream &out, const float2 &v) { return out << v.ToString(); }
 
 float2 float2::RandomDir(LCG &lcg, float length) {
     for (int attempt = 0; attempt < 1000; ++attempt) {
         const float rx = lcg.Float(-length, length);
         const float ry = lcg.Float(-length, length);
         const float s = ry * ry + rx * rx;
-        if (s >= 1e-6f && length * length >= s)
-            return float2(rx, ry) * (length / std::sqrt(s));
+        if (s >= 1e-6f && length * length >= s) return float2(rx, ry) * (length / std::sqrt(s));
     }
     return float2(length, 0.f);
 }
@@ -262,24 +231,22 @@ int SignOfSum(std::initializer_list<double> terms) {
             const double sum = q + parts[i];
             const double virtualPart = sum - q;
             const double error = (q - (sum - virtualPart)) + (parts[i] - virtualPart);
-            if (error != 0)
-                parts[kept++] = error;
+            if (error != 0) parts[kept++] = error;
             q = sum;
         }
         parts[kept++] = q;
         count = kept;
     }
     for (int i = count - 1; i >= 0; --i)
-        if (parts[i] != 0)
-            return parts[i] > 0 ? 1 : -1;
+        if (parts[i] != 0) return parts[i] > 0 ? 1 : -1;
     return 0;
 }
 
 // The exact turn of a, b, c: 1 counter-clockwise, -1 clockwise, 0 collinear. Expanded into
 // products of two floats, each exact in double.
 int Turn(const float2 &a, const float2 &b, const float2 &c) {
-    return SignOfSum({ (double)a.x * b.y, -(double)a.y * b.x, (double)b.x * c.y, -(double)b.y * c.x,
-                       (double)c.x * a.y, -(double)c.y * a.x });
+    return SignOfSum({(double)a.x * b.y, -(double)a.y * b.x, (double)b.x * c.y, -(double)b.y * c.x, (double)c.x * a.y,
+                      -(double)c.y * a.x});
 }
 
 double DistanceSqInDouble(const float2 &a, const float2 &b) {
@@ -291,8 +258,7 @@ double DistanceSqInDouble(const float2 &a, const float2 &b) {
 
 bool SortByPolarAngle::operator()(const float2 &a, const float2 &b) const {
     const int turn = Turn(perspective, a, b);
-    if (turn != 0)
-        return turn > 0;
+    if (turn != 0) return turn > 0;
     return DistanceSqInDouble(perspective, a) < DistanceSqInDouble(perspective, b);
 }
 
@@ -329,12 +295,11 @@ bool StrictlyLeftOf(const float2 &a, const float2 &b, const float2 &p) {
 // be hull vertices; returns the number kept at the front.
 int DropInteriorPoints(float2 *points, int count) {
     const Extremes e = FindExtremes(points, count);
-    const float2 quad[4] = { points[e.minY], points[e.maxX], points[e.maxY], points[e.minX] };
+    const float2 quad[4] = {points[e.minY], points[e.maxX], points[e.maxY], points[e.minX]};
     int i = 0;
     while (i < count) {
         bool inside = true;
-        for (int k = 0; k < 4 && inside; ++k)
-            inside = StrictlyLeftOf(quad[k], quad[(k + 1) % 4], points[i]);
+        for (int k = 0; k < 4 && inside; ++k) inside = StrictlyLeftOf(quad[k], quad[(k + 1) % 4], points[i]);
         if (inside)
             std::swap(points[i], points[--count]);
         else
@@ -347,8 +312,7 @@ int DropInteriorPoints(float2 *points, int count) {
 void MovePivotToFront(float2 *points, int count) {
     int pivot = 0;
     for (int i = 1; i < count; ++i)
-        if (points[i].y < points[pivot].y
-            || (points[i].y == points[pivot].y && points[i].x < points[pivot].x))
+        if (points[i].y < points[pivot].y || (points[i].y == points[pivot].y && points[i].x < points[pivot].x))
             pivot = i;
     std::swap(points[0], points[pivot]);
 }
@@ -359,8 +323,7 @@ template <typename Keep>
 int PackBehindFirst(float2 *points, int count, Keep keep) {
     int kept = 1;
     for (int i = 1; i < count; ++i)
-        if (keep(points[i], points[kept - 1]))
-            points[kept++] = points[i];
+        if (keep(points[i], points[kept - 1])) points[kept++] = points[i];
     return kept;
 }
 
@@ -376,8 +339,7 @@ int GrahamScan(float2 *points, int count) {
             const int turn = Turn(below, points[top], p);
             const bool collinearBeyond =
                 turn == 0 && DistanceSqInDouble(below, points[top]) <= DistanceSqInDouble(below, p);
-            if (turn > 0 || (turn == 0 && !collinearBeyond))
-                break;
+            if (turn > 0 || (turn == 0 && !collinearBeyond)) break;
             --top;
         }
         points[++top] = p;
@@ -389,41 +351,31 @@ int GrahamScan(float2 *points, int count) {
 
 void float2::ConvexHull(const float2 *points, int count, std::vector<float2> &outHull) {
     outHull.clear();
-    if (count <= 0)
-        return;
+    if (count <= 0) return;
     outHull.assign(points, points + count);
     outHull.resize(ConvexHullInPlace(outHull.data(), count));
 }
 
 int float2::ConvexHullInPlace(float2 *points, int count) {
-    if (count < 3)
-        return count;
-    if (count >= 50)
-        count = DropInteriorPoints(points, count);
+    if (count < 3) return count;
+    if (count >= 50) count = DropInteriorPoints(points, count);
     MovePivotToFront(points, count);
     const float2 pivot = points[0];
-    count = PackBehindFirst(points, count, [&pivot](const float2 &p, const float2 &) {
-        return !p.Equals(pivot, 0.001f);
-    });
-    if (count == 1)
-        return 2;  // nothing but the pivot: still reported as two entries
-    std::sort(points + 1, points + count, SortByPolarAngle{ pivot });
-    count = PackBehindFirst(points, count, [](const float2 &p, const float2 &last) {
-        return !p.Equals(last, 0.001f);
-    });
-    if (count <= 2)
-        return 2;
+    count =
+        PackBehindFirst(points, count, [&pivot](const float2 &p, const float2 &) { return !p.Equals(pivot, 0.001f); });
+    if (count == 1) return 2;  // nothing but the pivot: still reported as two entries
+    std::sort(points + 1, points + count, SortByPolarAngle{pivot});
+    count = PackBehindFirst(points, count, [](const float2 &p, const float2 &last) { return !p.Equals(last, 0.001f); });
+    if (count <= 2) return 2;
     return GrahamScan(points, count);
 }
 
 bool float2::ConvexHullContains(const float2 *hull, int count, const float2 &point) {
     for (int j = count - 1, i = 0; i < count; j = i++) {
-        if (point.DistanceSq(hull[j]) <= 1e-6f)
-            return true;
-        const float side = (hull[i].x - hull[j].x) * (point.y - hull[j].y)
-                           - (hull[i].y - hull[j].y) * (point.x - hull[j].x);
-        if (side < 0.f)
-            return false;
+        if (point.DistanceSq(hull[j]) <= 1e-6f) return true;
+        const float side =
+            (hull[i].x - hull[j].x) * (point.y - hull[j].y) - (hull[i].y - hull[j].y) * (point.x - hull[j].x);
+        if (side < 0.f) return false;
     }
     return true;
 }
@@ -437,23 +389,20 @@ struct Caliper {
 };
 
 Caliper MakeCaliper(const float2 *hull, int count, int vertex) {
-    return Caliper{ vertex, (hull[(vertex + 1) % count] - hull[vertex]).Normalized() };
+    return Caliper{vertex, (hull[(vertex + 1) % count] - hull[vertex]).Normalized()};
 }
 
 bool AllCoincide(const float2 *points, int count) {
     for (int i = 1; i < count; ++i)
-        if (points[i].DistanceSq(points[0]) > 1e-6f)
-            return false;
+        if (points[i].DistanceSq(points[0]) > 1e-6f) return false;
     return true;
 }
 
 }  // namespace
 
-float float2::MinAreaRectInPlace(float2 *points, int count, float2 &center, float2 &uDir,
-                                 float2 &vDir, float &minU, float &maxU, float &minV,
-                                 float &maxV) {
-    if (!points || count <= 0)
-        return 0.f;
+float float2::MinAreaRectInPlace(float2 *points, int count, float2 &center, float2 &uDir, float2 &vDir, float &minU,
+                                 float &maxU, float &minV, float &maxV) {
+    if (!points || count <= 0) return 0.f;
     count = ConvexHullInPlace(points, count);
     // With every edge degenerate the calipers never turn: the rectangle is the point.
     if (AllCoincide(points, count)) {

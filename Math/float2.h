@@ -92,8 +92,7 @@ public:
     float Distance(const float2 &point) const;
 
     float2 Reflect(const float2 &normal) const;
-    float2 Refract(const float2 &normal, float negativeSideRefractionIndex,
-                   float positiveSideRefractionIndex) const;
+    float2 Refract(const float2 &normal, float negativeSideRefractionIndex, float positiveSideRefractionIndex) const;
     float2 ProjectTo(const float2 &direction) const;
     float2 ProjectToNorm(const float2 &unitDirection) const;
     void Decompose(const float2 &unitDirection, float2 &outParallel, float2 &outPerpendicular) const;
@@ -160,9 +159,8 @@ public:
     static bool ConvexHullContains(const float2 *hull, int count, const float2 &point);
     // Replaces the points by their hull and returns the area of the smallest enclosing
     // rectangle, with its centre, axes and extents along the axes.
-    static float MinAreaRectInPlace(float2 *points, int count, float2 &center, float2 &uDir,
-                                    float2 &vDir, float &minU, float &maxU, float &minV,
-                                    float &maxV);
+    static float MinAreaRectInPlace(float2 *points, int count, float2 &center, float2 &uDir, float2 &vDir, float &minU,
+                                    float &maxU, float &minV, float &maxV);
 };
 
 std::ostream &operator<<(std::ostream &out, const float2 &v);

@@ -47,18 +47,18 @@ void float3::Set(float x_, float y_, float z_) {
 
 float float3::At(int index) const {
     switch (index) {
-    case 0: return x;
-    case 1: return y;
-    case 2: return z;
-    default: return nan.x;
+        case 0: return x;
+        case 1: return y;
+        case 2: return z;
+        default: return nan.x;
     }
 }
 
 float &float3::At(int index) {
     switch (index) {
-    case 1: return y;
-    case 2: return z;
-    default: return x;
+        case 1: return y;
+        case 2: return z;
+        default: return x;
     }
 }
 
@@ -143,45 +143,36 @@ bool float3::AreCollinear(const float3 &p1, const float3 &p2, const float3 &p3, 
     return (p2 - p1).Cross(p3 - p1).LengthSq() <= epsilonSq;
 }
 
-bool float3::AreOrthogonal(const float3 &a, const float3 &b, float epsilon) {
-    return a.IsPerpendicular(b, epsilon);
-}
+bool float3::AreOrthogonal(const float3 &a, const float3 &b, float epsilon) { return a.IsPerpendicular(b, epsilon); }
 
 bool float3::AreOrthogonal(const float3 &a, const float3 &b, const float3 &c, float epsilon) {
-    return a.IsPerpendicular(b, epsilon) && a.IsPerpendicular(c, epsilon) &&
-           b.IsPerpendicular(c, epsilon);
+    return a.IsPerpendicular(b, epsilon) && a.IsPerpendicular(c, epsilon) && b.IsPerpendicular(c, epsilon);
 }
 
 bool float3::AreOrthonormal(const float3 &a, const float3 &b, float epsilon) {
-    return a.IsPerpendicular(b, epsilon) && a.IsNormalized(epsilon * epsilon) &&
-           b.IsNormalized(epsilon * epsilon);
+    return a.IsPerpendicular(b, epsilon) && a.IsNormalized(epsilon * epsilon) && b.IsNormalized(epsilon * epsilon);
 }
 
 bool float3::AreOrthonormal(const float3 &a, const float3 &b, const float3 &c, float epsilon) {
-    return AreOrthogonal(a, b, c, epsilon) && a.IsNormalized(epsilon * epsilon) &&
-           b.IsNormalized(epsilon * epsilon) && c.IsNormalized(epsilon * epsilon);
+    return AreOrthogonal(a, b, c, epsilon) && a.IsNormalized(epsilon * epsilon) && b.IsNormalized(epsilon * epsilon) &&
+           c.IsNormalized(epsilon * epsilon);
 }
 
-bool float3::Equals(const float3 &other, float epsilon) const {
-    return Equals(other.x, other.y, other.z, epsilon);
-}
+bool float3::Equals(const float3 &other, float epsilon) const { return Equals(other.x, other.y, other.z, epsilon); }
 
 bool float3::Equals(float x_, float y_, float z_, float epsilon) const {
     return EqualAbs(x, x_, epsilon) && EqualAbs(y, y_, epsilon) && EqualAbs(z, z_, epsilon);
 }
 
 bool float3::BitEquals(const float3 &other) const {
-    return bits_of(x) == bits_of(other.x) && bits_of(y) == bits_of(other.y) &&
-           bits_of(z) == bits_of(other.z);
+    return bits_of(x) == bits_of(other.x) && bits_of(y) == bits_of(other.y) && bits_of(z) == bits_of(other.z);
 }
 
 float3x3 float3::OuterProduct(const float3 &v) const {
     return float3x3(x * v.x, x * v.y, x * v.z, y * v.x, y * v.y, y * v.z, z * v.x, z * v.y, z * v.z);
 }
 
-float float3::ScalarTripleProduct(const float3 &u, const float3 &v, const float3 &w) {
-    return u.Cross(v).Dot(w);
-}
+float float3::ScalarTripleProduct(const float3 &u, const float3 &v, const float3 &w) { return u.Cross(v).Dot(w); }
 
 int float3::MinElementIndex() const {
     if (x <= y) return x <= z ? 0 : 2;
@@ -198,7 +189,6 @@ float3 float3::Clamp(float floor, float ceil) const { return Min(ceil).Max(floor
 float3 float3::Clamp(const float3 &floor, const float3 &ceil) const { return Min(ceil).Max(floor); }
 
 float3 float3::Clamp01() const { return Clamp(0.f, 1.f); }
-
 
 float3 float3::Perpendicular(const float3 &hint, const float3 &hint2) const {
     const float3 c = Cross(hint);
@@ -222,12 +212,9 @@ float3 float3::ProjectTo(const float3 &direction) const {
     return (direction * Dot(direction)) * (1.f / direction.LengthSq());
 }
 
-float3 float3::ProjectToNorm(const float3 &unitDirection) const {
-    return unitDirection * Dot(unitDirection);
-}
+float3 float3::ProjectToNorm(const float3 &unitDirection) const { return unitDirection * Dot(unitDirection); }
 
-void float3::Decompose(const float3 &unitDirection, float3 &outParallel,
-                       float3 &outPerpendicular) const {
+void float3::Decompose(const float3 &unitDirection, float3 &outParallel, float3 &outPerpendicular) const {
     const float3 parallel = unitDirection * Dot(unitDirection);
     outPerpendicular = *this - parallel;
     outParallel = parallel;
@@ -334,8 +321,7 @@ float3 float3::RandomBox(LCG &lcg, float minElem, float maxElem) {
 
 std::string float3::ToString() const {
     char text[256];
-    snprintf(text, sizeof text, "(%.3f, %.3f, %.3f)", PrintableFloat(x), PrintableFloat(y),
-             PrintableFloat(z));
+    snprintf(text, sizeof text, "(%.3f, %.3f, %.3f)", PrintableFloat(x), PrintableFloat(y), PrintableFloat(z));
     return text;
 }
 

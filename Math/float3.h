@@ -143,8 +143,7 @@ public:
     float3 ProjectToNorm(const float3 &unitDirection) const;
     void Decompose(const float3 &unitDirection, float3 &outParallel, float3 &outPerpendicular) const;
     float3 Reflect(const float3 &normal) const;
-    float3 Refract(const float3 &normal, float negativeSideRefractionIndex,
-                   float positiveSideRefractionIndex) const;
+    float3 Refract(const float3 &normal, float negativeSideRefractionIndex, float positiveSideRefractionIndex) const;
     float AngleBetween(const float3 &other) const;
     float AngleBetweenNorm(const float3 &other) const;
     float3 Lerp(const float3 &b, float t) const;
@@ -160,7 +159,7 @@ public:
     static float3 FromSphericalCoordinates(float azimuth, float inclination, float radius);
     void SetFromSphericalCoordinates(float azimuth, float inclination);
     static float3 FromSphericalCoordinates(float azimuth, float inclination);
-    float3 ToSphericalCoordinates() const;  // (azimuth, inclination, radius)
+    float3 ToSphericalCoordinates() const;            // (azimuth, inclination, radius)
     float2 ToSphericalCoordinatesNormalized() const;  // (azimuth, inclination) of a unit vector
 
     // A point drawn inside the box AABB(min, max); note the per-axis order of the bounds.
@@ -218,20 +217,16 @@ inline float3 float3::Abs() const { return float3(fabsf(x), fabsf(y), fabsf(z));
 inline float3 float3::Neg() const { return float3(-x, -y, -z); }
 inline float3 float3::Recip() const { return float3(1.f / x, 1.f / y, 1.f / z); }
 inline float3 float3::Min(float s) const {
-    return float3(component_rules::min_of(x, s), component_rules::min_of(y, s),
-                  component_rules::min_of(z, s));
+    return float3(component_rules::min_of(x, s), component_rules::min_of(y, s), component_rules::min_of(z, s));
 }
 inline float3 float3::Min(const float3 &v) const {
-    return float3(component_rules::min_of(x, v.x), component_rules::min_of(y, v.y),
-                  component_rules::min_of(z, v.z));
+    return float3(component_rules::min_of(x, v.x), component_rules::min_of(y, v.y), component_rules::min_of(z, v.z));
 }
 inline float3 float3::Max(float s) const {
-    return float3(component_rules::max_of(x, s), component_rules::max_of(y, s),
-                  component_rules::max_of(z, s));
+    return float3(component_rules::max_of(x, s), component_rules::max_of(y, s), component_rules::max_of(z, s));
 }
 inline float3 float3::Max(const float3 &v) const {
-    return float3(component_rules::max_of(x, v.x), component_rules::max_of(y, v.y),
-                  component_rules::max_of(z, v.z));
+    return float3(component_rules::max_of(x, v.x), component_rules::max_of(y, v.y), component_rules::max_of(z, v.z));
 }
 
 inline float3 float3::Add(float s) const { return float3(x + s, y + s, z + s); }

@@ -51,8 +51,7 @@ float3x3 &float3x3::operator=(const Quat &orientation) {
 
 float3x3 float3x3::FromQuat(const Quat &orientation) { return float3x3(orientation); }
 
-void float3x3::Set(float m00, float m01, float m02, float m10, float m11, float m12, float m20, float m21,
-                   float m22) {
+void float3x3::Set(float m00, float m01, float m02, float m10, float m11, float m12, float m20, float m21, float m22) {
     *this = float3x3(m00, m01, m02, m10, m11, m12, m20, m21, m22);
 }
 
@@ -202,14 +201,11 @@ void float3x3::SetRotatePart(const float3 &axis, float angle) {
     SinCos(angle, s, c);
     const float d = 1.f - c;
     const float x = axis.x, y = axis.y, z = axis.z;
-    Set(d * x * x + c, d * x * y - z * s, d * x * z + y * s,
-        d * x * y + z * s, d * y * y + c, d * y * z - x * s,
+    Set(d * x * x + c, d * x * y - z * s, d * x * z + y * s, d * x * y + z * s, d * y * y + c, d * y * z - x * s,
         d * x * z - y * s, d * y * z + x * s, d * z * z + c);
 }
 
-float3x3 float3x3::RotateFromTo(const float3 &from, const float3 &to) {
-    return float3x3(Quat::RotateFromTo(from, to));
-}
+float3x3 float3x3::RotateFromTo(const float3 &from, const float3 &to) { return float3x3(Quat::RotateFromTo(from, to)); }
 
 float3x3 float3x3::LookAt(const float3 &localForward, const float3 &targetDirection, const float3 &localUp,
                           const float3 &worldUp) {
@@ -335,7 +331,8 @@ float float3x3::Determinant() const {
 
 float float3x3::DeterminantSymmetric() const {
     const auto &m = elements;
-    return ((2.f * m[0][2] * m[1][2] - m[2][2] * m[0][1]) * m[0][1] + (m[1][1] * m[2][2] - m[1][2] * m[1][2]) * m[0][0]) -
+    return ((2.f * m[0][2] * m[1][2] - m[2][2] * m[0][1]) * m[0][1] +
+            (m[1][1] * m[2][2] - m[1][2] * m[1][2]) * m[0][0]) -
            m[0][2] * m[0][2] * m[1][1];
 }
 

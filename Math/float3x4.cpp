@@ -49,8 +49,7 @@ float3x4::float3x4(const float3 &col0, const float3 &col1, const float3 &col2, c
 
 float3x4::float3x4(const Quat &orientation) : float3x4(float3x3(orientation)) {}
 
-float3x4::float3x4(const Quat &orientation, const float3 &translation)
-    : float3x4(float3x3(orientation), translation) {}
+float3x4::float3x4(const Quat &orientation, const float3 &translation) : float3x4(float3x3(orientation), translation) {}
 
 float3x4 float3x4::FromQuat(const Quat &orientation) { return float3x4(orientation); }
 
@@ -58,8 +57,8 @@ float3x4 &float3x4::operator=(const float3x3 &rhs) { return *this = float3x4(rhs
 
 float3x4 &float3x4::operator=(const Quat &rhs) { return *this = rhs.ToFloat3x4(); }
 
-void float3x4::Set(float m00, float m01, float m02, float m03, float m10, float m11, float m12, float m13,
-                   float m20, float m21, float m22, float m23) {
+void float3x4::Set(float m00, float m01, float m02, float m03, float m10, float m11, float m12, float m13, float m20,
+                   float m21, float m22, float m23) {
     *this = float3x4(m00, m01, m02, m03, m10, m11, m12, m13, m20, m21, m22, m23);
 }
 
@@ -307,9 +306,7 @@ float3x4 float3x4::operator*(const float3x4 &rhs) const {
 
 float3x4 float3x4::Mul(const float3x4 &rhs) const { return *this * rhs; }
 
-float3x4 float3x4::operator*(const float3x3 &rhs) const {
-    return float3x4(Float3x3Part() * rhs, TranslatePart());
-}
+float3x4 float3x4::operator*(const float3x3 &rhs) const { return float3x4(Float3x3Part() * rhs, TranslatePart()); }
 
 float3x4 float3x4::Mul(const float3x3 &rhs) const { return *this * rhs; }
 
@@ -422,8 +419,8 @@ bool float3x4::InverseColOrthogonal() {
         if (lengthSq < 1e-8f) return false;
         rows[i] = col / lengthSq;
     }
-    const float3x3 inverse3(rows[0].x, rows[0].y, rows[0].z, rows[1].x, rows[1].y, rows[1].z, rows[2].x,
-                            rows[2].y, rows[2].z);
+    const float3x3 inverse3(rows[0].x, rows[0].y, rows[0].z, rows[1].x, rows[1].y, rows[1].z, rows[2].x, rows[2].y,
+                            rows[2].z);
     *this = float3x4(inverse3, inverse3 * -TranslatePart());
     return true;
 }

@@ -54,20 +54,20 @@ void float4::Set(float x_, float y_, float z_, float w_) { *this = float4(x_, y_
 
 float float4::At(int index) const {
     switch (index) {
-    case 0: return x;
-    case 1: return y;
-    case 2: return z;
-    case 3: return w;
-    default: return nan.x;
+        case 0: return x;
+        case 1: return y;
+        case 2: return z;
+        case 3: return w;
+        default: return nan.x;
     }
 }
 
 float &float4::At(int index) {
     switch (index) {
-    case 1: return y;
-    case 2: return z;
-    case 3: return w;
-    default: return x;
+        case 1: return y;
+        case 2: return z;
+        case 3: return w;
+        default: return x;
     }
 }
 
@@ -196,8 +196,7 @@ bool float4::Equals(const float4 &other, float epsilon) const {
 }
 
 bool float4::Equals(float x_, float y_, float z_, float w_, float epsilon) const {
-    return EqualAbs(x, x_, epsilon) && EqualAbs(y, y_, epsilon) && EqualAbs(z, z_, epsilon) &&
-           EqualAbs(w, w_, epsilon);
+    return EqualAbs(x, x_, epsilon) && EqualAbs(y, y_, epsilon) && EqualAbs(z, z_, epsilon) && EqualAbs(w, w_, epsilon);
 }
 
 bool float4::BitEquals(const float4 &other) const {
@@ -272,9 +271,7 @@ float4 float4::ProjectTo(const float4 &direction) const {
 float4 float4::ProjectToNorm(const float4 &unitDirection) const { return unitDirection * Dot4(unitDirection); }
 
 // The unit-normal precondition is not checked.
-float4 float4::Reflect3(const float3 &normal) const {
-    return float4(ProjectToNorm3(normal).xyz() * 2.f - xyz(), w);
-}
+float4 float4::Reflect3(const float3 &normal) const { return float4(ProjectToNorm3(normal).xyz() * 2.f - xyz(), w); }
 
 float4 float4::Reflect(const float4 &normal) const { return normal * (2.f * Dot4(normal)) - *this; }
 

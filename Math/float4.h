@@ -155,8 +155,7 @@ public:
     float4 ProjectToNorm(const float4 &unitDirection) const;
     float4 Reflect3(const float3 &normal) const;  // w kept
     float4 Reflect(const float4 &normal) const;
-    float4 Refract(const float4 &normal, float negativeSideRefractionIndex,
-                   float positiveSideRefractionIndex) const;
+    float4 Refract(const float4 &normal, float negativeSideRefractionIndex, float positiveSideRefractionIndex) const;
     // All four are clamped: a cosine rounded past +-1 gives 0 or pi, never NaN.
     float AngleBetween3(const float4 &other) const;
     float AngleBetween4(const float4 &other) const;
@@ -245,13 +244,13 @@ inline float4 float4::Recip4() const { return float4(1.f / x, 1.f / y, 1.f / z, 
 inline float4 float4::RecipFast4() const { return Recip4(); }
 inline float4 float4::Min(float s) const { return Min(FromScalar(s)); }
 inline float4 float4::Min(const float4 &v) const {
-    return float4(component_rules::min_of(x, v.x), component_rules::min_of(y, v.y),
-                  component_rules::min_of(z, v.z), component_rules::min_of(w, v.w));
+    return float4(component_rules::min_of(x, v.x), component_rules::min_of(y, v.y), component_rules::min_of(z, v.z),
+                  component_rules::min_of(w, v.w));
 }
 inline float4 float4::Max(float s) const { return Max(FromScalar(s)); }
 inline float4 float4::Max(const float4 &v) const {
-    return float4(component_rules::max_of(x, v.x), component_rules::max_of(y, v.y),
-                  component_rules::max_of(z, v.z), component_rules::max_of(w, v.w));
+    return float4(component_rules::max_of(x, v.x), component_rules::max_of(y, v.y), component_rules::max_of(z, v.z),
+                  component_rules::max_of(w, v.w));
 }
 
 inline float4 float4::Add(float s) const { return float4(x + s, y + s, z + s, w + s); }

@@ -87,16 +87,16 @@ float4x4 PerspProjection(float n, float h, float v, float m22, float m23, float 
 
 const float4x4 float4x4::identity(1.f, 0.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 0.f, 1.f);
 const float4x4 float4x4::zero(0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f);
-const float4x4 float4x4::nan(kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN,
-                             kNaN, kNaN);
+const float4x4 float4x4::nan(kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN,
+                             kNaN);
 
 float4x4::float4x4(const float3x3 &other) : float4x4(float3x4(other)) {}
 
 float4x4::float4x4(const float3x4 &other) : float4x4(identity) { Set3x4Part(other); }
 
 float4x4::float4x4(const float4 &col0, const float4 &col1, const float4 &col2, const float4 &col3)
-    : float4x4(col0.x, col1.x, col2.x, col3.x, col0.y, col1.y, col2.y, col3.y, col0.z, col1.z, col2.z, col3.z,
-               col0.w, col1.w, col2.w, col3.w) {}
+    : float4x4(col0.x, col1.x, col2.x, col3.x, col0.y, col1.y, col2.y, col3.y, col0.z, col1.z, col2.z, col3.z, col0.w,
+               col1.w, col2.w, col3.w) {}
 
 float4x4::float4x4(const Quat &orientation) : float4x4(float3x3(orientation)) {}
 
@@ -152,8 +152,8 @@ float3 float4x4::TranslatePart() const { return Col3(3); }
 float3x3 float4x4::Float3x3Part() const { return Float3x4Part().Float3x3Part(); }
 float3x3 float4x4::RotatePart() const { return Float3x3Part(); }
 
-void float4x4::Set(float m00, float m01, float m02, float m03, float m10, float m11, float m12, float m13,
-                   float m20, float m21, float m22, float m23, float m30, float m31, float m32, float m33) {
+void float4x4::Set(float m00, float m01, float m02, float m03, float m10, float m11, float m12, float m13, float m20,
+                   float m21, float m22, float m23, float m30, float m31, float m32, float m33) {
     *this = float4x4(m00, m01, m02, m03, m10, m11, m12, m13, m20, m21, m22, m23, m30, m31, m32, m33);
 }
 
@@ -185,7 +185,9 @@ void float4x4::SetRow(int row, float m_r0, float m_r1, float m_r2, float m_r3) {
 }
 
 void float4x4::SetRow(int row, const float3 &rowVector, float m_r3) { SetRow(row, float4(rowVector, m_r3)); }
-void float4x4::SetRow(int row, const float4 &rowVector) { SetRow(row, rowVector.x, rowVector.y, rowVector.z, rowVector.w); }
+void float4x4::SetRow(int row, const float4 &rowVector) {
+    SetRow(row, rowVector.x, rowVector.y, rowVector.z, rowVector.w);
+}
 
 void float4x4::SetRow(int row, const float *values) {
     if (values) SetRow(row, values[0], values[1], values[2], values[3]);
@@ -207,7 +209,9 @@ void float4x4::SetCol(int col, const float4 &columnVector) {
 }
 
 void float4x4::SetCol(int col, const float3 &columnVector, float m_3c) { SetCol(col, float4(columnVector, m_3c)); }
-void float4x4::SetCol(int col, float m_0c, float m_1c, float m_2c, float m_3c) { SetCol(col, float4(m_0c, m_1c, m_2c, m_3c)); }
+void float4x4::SetCol(int col, float m_0c, float m_1c, float m_2c, float m_3c) {
+    SetCol(col, float4(m_0c, m_1c, m_2c, m_3c));
+}
 
 void float4x4::SetCol(int col, const float *values) {
     if (values) SetCol(col, values[0], values[1], values[2], values[3]);
@@ -431,7 +435,9 @@ float4x4 float4x4::Mul(const Quat &rhs) const { return *this * rhs; }
 float3 float4x4::TransformPos(const float3 &pointVector) const { return Float3x4Part().TransformPos(pointVector); }
 float3 float4x4::TransformPos(float x, float y, float z) const { return Float3x4Part().TransformPos(x, y, z); }
 float3 float4x4::MulPos(const float3 &pointVector) const { return TransformPos(pointVector); }
-float3 float4x4::TransformDir(const float3 &directionVector) const { return Float3x4Part().TransformDir(directionVector); }
+float3 float4x4::TransformDir(const float3 &directionVector) const {
+    return Float3x4Part().TransformDir(directionVector);
+}
 float3 float4x4::TransformDir(float x, float y, float z) const { return Float3x4Part().TransformDir(x, y, z); }
 float3 float4x4::MulDir(const float3 &directionVector) const { return TransformDir(directionVector); }
 
@@ -713,26 +719,24 @@ bool float4x4::IsOrthonormal3(float epsilon) const { return Float3x3Part().IsOrt
 
 std::string float4x4::ToString() const {
     const auto &m = elements;
-    return FormatText("(%.2f, %.2f, %.2f, %.2f) (%.2f, %.2f, %.2f, %.2f) (%.2f, %.2f, %.2f, %.2f) "
-                      "(%.2f, %.2f, %.2f, %.2f)",
-                      PrintableFloat(m[0][0]), PrintableFloat(m[0][1]), PrintableFloat(m[0][2]),
-                      PrintableFloat(m[0][3]), PrintableFloat(m[1][0]), PrintableFloat(m[1][1]),
-                      PrintableFloat(m[1][2]), PrintableFloat(m[1][3]), PrintableFloat(m[2][0]),
-                      PrintableFloat(m[2][1]), PrintableFloat(m[2][2]), PrintableFloat(m[2][3]),
-                      PrintableFloat(m[3][0]), PrintableFloat(m[3][1]), PrintableFloat(m[3][2]),
-                      PrintableFloat(m[3][3]));
+    return FormatText(
+        "(%.2f, %.2f, %.2f, %.2f) (%.2f, %.2f, %.2f, %.2f) (%.2f, %.2f, %.2f, %.2f) "
+        "(%.2f, %.2f, %.2f, %.2f)",
+        PrintableFloat(m[0][0]), PrintableFloat(m[0][1]), PrintableFloat(m[0][2]), PrintableFloat(m[0][3]),
+        PrintableFloat(m[1][0]), PrintableFloat(m[1][1]), PrintableFloat(m[1][2]), PrintableFloat(m[1][3]),
+        PrintableFloat(m[2][0]), PrintableFloat(m[2][1]), PrintableFloat(m[2][2]), PrintableFloat(m[2][3]),
+        PrintableFloat(m[3][0]), PrintableFloat(m[3][1]), PrintableFloat(m[3][2]), PrintableFloat(m[3][3]));
 }
 
 std::string float4x4::ToString2() const {
     const auto &m = elements;
-    return FormatText("float4x4(X:(%.2f,%.2f,%.2f,%.2f) Y:(%.2f,%.2f,%.2f,%.2f) Z:(%.2f,%.2f,%.2f,%.2f), "
-                      "Pos:(%.2f,%.2f,%.2f,%.2f))",
-                      PrintableFloat(m[0][0]), PrintableFloat(m[1][0]), PrintableFloat(m[2][0]),
-                      PrintableFloat(m[3][0]), PrintableFloat(m[0][1]), PrintableFloat(m[1][1]),
-                      PrintableFloat(m[2][1]), PrintableFloat(m[3][1]), PrintableFloat(m[0][2]),
-                      PrintableFloat(m[1][2]), PrintableFloat(m[2][2]), PrintableFloat(m[3][2]),
-                      PrintableFloat(m[0][3]), PrintableFloat(m[1][3]), PrintableFloat(m[2][3]),
-                      PrintableFloat(m[3][3]));
+    return FormatText(
+        "float4x4(X:(%.2f,%.2f,%.2f,%.2f) Y:(%.2f,%.2f,%.2f,%.2f) Z:(%.2f,%.2f,%.2f,%.2f), "
+        "Pos:(%.2f,%.2f,%.2f,%.2f))",
+        PrintableFloat(m[0][0]), PrintableFloat(m[1][0]), PrintableFloat(m[2][0]), PrintableFloat(m[3][0]),
+        PrintableFloat(m[0][1]), PrintableFloat(m[1][1]), PrintableFloat(m[2][1]), PrintableFloat(m[3][1]),
+        PrintableFloat(m[0][2]), PrintableFloat(m[1][2]), PrintableFloat(m[2][2]), PrintableFloat(m[3][2]),
+        PrintableFloat(m[0][3]), PrintableFloat(m[1][3]), PrintableFloat(m[2][3]), PrintableFloat(m[3][3]));
 }
 
 float4x4 operator*(const float3x3 &lhs, const float4x4 &rhs) { return LeftRowsTimes(lhs, 3, rhs); }

@@ -135,10 +135,10 @@ public:
     // Turns localForward onto targetDirection and localUp toward worldUp.
     static float4x4 LookAt(const float3 &localForward, const float3 &targetDirection, const float3 &localUp,
                            const float3 &worldUp);
-    static float4x4 RotateFromTo(const float3 &localForward, const float3 &targetDirection,
-                                 const float3 &localUp, const float3 &worldUp);
-    static float4x4 RotateFromTo(const float3 &localForward, const float3 &targetDirection,
-                                 const float3 &localUp, const float3 &worldUp, const float3 &centerPoint);
+    static float4x4 RotateFromTo(const float3 &localForward, const float3 &targetDirection, const float3 &localUp,
+                                 const float3 &worldUp);
+    static float4x4 RotateFromTo(const float3 &localForward, const float3 &targetDirection, const float3 &localUp,
+                                 const float3 &worldUp, const float3 &centerPoint);
     // Looks from the eye towards the target and puts the eye in the translation.
     static float4x4 LookAt(const float3 &eyePos, const float3 &targetPos, const float3 &localForward,
                            const float3 &localUp, const float3 &worldUp);

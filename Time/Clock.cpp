@@ -33,8 +33,7 @@ void Clock::InitClockData() {
 uint64_t Clock::Tick() {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<uint64_t>(now.tv_sec) * kNanosecondsPerSecond +
-           static_cast<uint64_t>(now.tv_nsec);
+    return static_cast<uint64_t>(now.tv_sec) * kNanosecondsPerSecond + static_cast<uint64_t>(now.tv_nsec);
 }
 
 uint64_t Clock::SystemTime() { return Tick(); }
@@ -53,8 +52,7 @@ void Clock::Sleep(int milliseconds) {
     duration.tv_nsec = (milliseconds % 1000) * 1000000L;
     if (nanosleep(&duration, nullptr) == -1) {
         const int error = errno;
-        PrintToConsoleVariadic(LogInfo, "nanosleep returned -1! Reason: %s(%d).", strerror(error),
-                               error);
+        PrintToConsoleVariadic(LogInfo, "nanosleep returned -1! Reason: %s(%d).", strerror(error), error);
     }
 }
 

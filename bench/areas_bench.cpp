@@ -57,7 +57,9 @@ std::vector<math::float3> grid_above(std::mt19937 &rng) {
 // The outline of a brush of the radius dragged from (x, y) to (x1, y1): two half circles
 // joined by straight sides.
 clip::Path stroke(double x, double y, double x1, double y1, double heading, double radius) {
-    struct End { double x, y, start; };
+    struct End {
+        double x, y, start;
+    };
     clip::Path path;
     for (const End &end : {End{x1, y1, heading - M_PI / 2}, End{x, y, heading + M_PI / 2}})
         for (int k = 0; k <= 12; ++k) {
@@ -91,9 +93,9 @@ Painted painted(std::mt19937 &rng) {
             heading += M_PI;
             x1 = x, y1 = y;
         }
-        area = engine::paint_union(area, stroke(x, y, x1, y1, heading, radius), erase, false, math::Quat::identity,
-                                   pace)
-                   ->rings;
+        area =
+            engine::paint_union(area, stroke(x, y, x1, y1, heading, radius), erase, false, math::Quat::identity, pace)
+                ->rings;
         x = x1, y = y1;
     }
     Painted out;
@@ -180,9 +182,8 @@ std::vector<engine::PointRecord> spread(const std::vector<engine::PointRecord> &
 void count(benchmark::State &state, size_t records, size_t kept) {
     state.counters["records"] = static_cast<double>(records);
     state.counters["kept"] = static_cast<double>(kept);
-    state.counters["per_record"] =
-        benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsIterationInvariantRate |
-                                                              benchmark::Counter::kInvert);
+    state.counters["per_record"] = benchmark::Counter(
+        static_cast<double>(records), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // Projection onto a surface whose index is already built, as every call after the load finds it.

@@ -93,7 +93,7 @@ std::vector<clip::Path> OffsetPolygons() {
     std::vector<clip::Path> polygons;
     for (int i = 0; i < kOffsetPolygons; ++i) {
         std::vector<double> angles(kOffsetVertices);
-        for (double& a : angles) a = 2 * M_PI * unit(rng);
+        for (double &a : angles) a = 2 * M_PI * unit(rng);
         std::sort(angles.begin(), angles.end());
         clip::Path ring;
         for (const double a : angles) {
@@ -105,30 +105,30 @@ std::vector<clip::Path> OffsetPolygons() {
     return polygons;
 }
 
-const std::vector<clip::Path>& Offsettable() {
+const std::vector<clip::Path> &Offsettable() {
     static const std::vector<clip::Path> polygons = OffsetPolygons();
     return polygons;
 }
 
-const std::vector<clip::Path>& Strokes() {
+const std::vector<clip::Path> &Strokes() {
     static const std::vector<clip::Path> strokes = BrushStrokes();
     return strokes;
 }
 
-const std::vector<clip::Path>& Bulk() {
+const std::vector<clip::Path> &Bulk() {
     static const std::vector<clip::Path> polygons = RandomPolygons();
     return polygons;
 }
 
-double ClipArea(const clip::Paths& paths) {
+double ClipArea(const clip::Paths &paths) {
     double area = 0;
-    for (const clip::Path& p : paths) area += clip::Area(p);
+    for (const clip::Path &p : paths) area += clip::Area(p);
     return area;
 }
 
 // --- the clip library: a paint area is kept as a tree and listed as paths, like the engine does.
 
-clip::Paths ClipUnite(const clip::Paths& area, const clip::Path& stroke) {
+clip::Paths ClipUnite(const clip::Paths &area, const clip::Path &stroke) {
     clip::Engine engine;
     engine.AddPaths(area, clip::Subject, true);
     engine.AddPath(stroke, clip::Clip, true);
@@ -139,21 +139,21 @@ clip::Paths ClipUnite(const clip::Paths& area, const clip::Path& stroke) {
     return result;
 }
 
-void BM_Strokes_Clip(benchmark::State& state) {
+void BM_Strokes_Clip(benchmark::State &state) {
     double area = 0;
     for (auto _ : state) {
         clip::Paths painted;
-        for (const clip::Path& stroke : Strokes()) painted = ClipUnite(painted, stroke);
+        for (const clip::Path &stroke : Strokes()) painted = ClipUnite(painted, stroke);
         area = ClipArea(painted);
     }
     state.counters["area"] = area;
 }
 
-void BM_Bulk_Clip(benchmark::State& state) {
+void BM_Bulk_Clip(benchmark::State &state) {
     double area = 0;
     for (auto _ : state) {
         clip::Engine engine;
-        for (const clip::Path& p : Bulk()) engine.AddPath(p, clip::Subject, true);
+        for (const clip::Path &p : Bulk()) engine.AddPath(p, clip::Subject, true);
         clip::Paths result;
         engine.Execute(clip::Union, result, clip::NonZero, clip::NonZero);
         area = ClipArea(result);
@@ -168,16 +168,16 @@ struct OffsetJoin {
     int geosJoin;
     double geosMitreLimit;
 };
-constexpr OffsetJoin kOffsetJoins[] = {
-    {clip::SquareJoin, GEOSBUF_JOIN_MITRE, 1.0}, {clip::MiterJoin, GEOSBUF_JOIN_MITRE, 2.0},
-    {clip::RoundJoin, GEOSBUF_JOIN_ROUND, 1.0}};
+constexpr OffsetJoin kOffsetJoins[] = {{clip::SquareJoin, GEOSBUF_JOIN_MITRE, 1.0},
+                                       {clip::MiterJoin, GEOSBUF_JOIN_MITRE, 2.0},
+                                       {clip::RoundJoin, GEOSBUF_JOIN_ROUND, 1.0}};
 constexpr double kArcTolerance = kOffsetDelta * 1e-3;
 
-void BM_Offset_Clip(benchmark::State& state, int join) {
+void BM_Offset_Clip(benchmark::State &state, int join) {
     double area = 0;
     for (auto _ : state) {
         area = 0;
-        for (const clip::Path& p : Offsettable()) {
+        for (const clip::Path &p : Offsettable()) {
             clip::Offsetter offsetter(2.0, kArcTolerance);
             offsetter.AddPath(p, kOffsetJoins[join].join, clip::ClosedPolygon);
             clip::Paths result;
@@ -195,10 +195,10 @@ struct GeosContext {
     ~GeosContext() { GEOS_finish_r(handle); }
 };
 
-GEOSGeometry* GeosPolygon(GEOSContextHandle_t h, const clip::Path& ring) {
-    GEOSCoordSequence* seq = GEOSCoordSeq_create_r(h, unsigned(ring.size() + 1), 2);
+GEOSGeometry *GeosPolygon(GEOSContextHandle_t h, const clip::Path &ring) {
+    GEOSCoordSequence *seq = GEOSCoordSeq_create_r(h, unsigned(ring.size() + 1), 2);
     for (std::size_t i = 0; i <= ring.size(); ++i) {
-        const clip::IntPoint& p = ring[i % ring.size()];
+        const clip::IntPoint &p = ring[i % ring.size()];
         GEOSCoordSeq_setXY_r(h, seq, unsigned(i), double(p.X), double(p.Y));
     }
     return GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, seq), nullptr, 0);
@@ -214,7 +214,7 @@ clip::Path Comb(int teeth, std::int64_t shift) {
     return ring;
 }
 
-void BM_Zigzag_Clip(benchmark::State& state) {
+void BM_Zigzag_Clip(benchmark::State &state) {
     const int teeth = static_cast<int>(state.range(0));
     const clip::Path a = Comb(teeth, 0), b = Comb(teeth, 500);
     for (auto _ : state) {
@@ -227,34 +227,34 @@ void BM_Zigzag_Clip(benchmark::State& state) {
     }
 }
 
-void BM_Strokes_Geos(benchmark::State& state) {
+void BM_Strokes_Geos(benchmark::State &state) {
     GeosContext geos;
-    std::vector<GEOSGeometry*> strokes;
-    for (const clip::Path& s : Strokes()) strokes.push_back(GeosPolygon(geos.handle, s));
+    std::vector<GEOSGeometry *> strokes;
+    for (const clip::Path &s : Strokes()) strokes.push_back(GeosPolygon(geos.handle, s));
     double area = 0;
     for (auto _ : state) {
-        GEOSGeometry* painted = GEOSGeom_createEmptyPolygon_r(geos.handle);
-        for (GEOSGeometry* stroke : strokes) {
-            GEOSGeometry* next = GEOSUnion_r(geos.handle, painted, stroke);
+        GEOSGeometry *painted = GEOSGeom_createEmptyPolygon_r(geos.handle);
+        for (GEOSGeometry *stroke : strokes) {
+            GEOSGeometry *next = GEOSUnion_r(geos.handle, painted, stroke);
             GEOSGeom_destroy_r(geos.handle, painted);
             painted = next;
         }
         GEOSArea_r(geos.handle, painted, &area);
         GEOSGeom_destroy_r(geos.handle, painted);
     }
-    for (GEOSGeometry* g : strokes) GEOSGeom_destroy_r(geos.handle, g);
+    for (GEOSGeometry *g : strokes) GEOSGeom_destroy_r(geos.handle, g);
     state.counters["area"] = area;
 }
 
-void BM_Bulk_Geos(benchmark::State& state) {
+void BM_Bulk_Geos(benchmark::State &state) {
     GeosContext geos;
     double area = 0;
     for (auto _ : state) {
-        std::vector<GEOSGeometry*> polygons;
-        for (const clip::Path& p : Bulk()) polygons.push_back(GeosPolygon(geos.handle, p));
-        GEOSGeometry* all =
+        std::vector<GEOSGeometry *> polygons;
+        for (const clip::Path &p : Bulk()) polygons.push_back(GeosPolygon(geos.handle, p));
+        GEOSGeometry *all =
             GEOSGeom_createCollection_r(geos.handle, GEOS_MULTIPOLYGON, polygons.data(), unsigned(polygons.size()));
-        GEOSGeometry* united = GEOSUnaryUnion_r(geos.handle, all);
+        GEOSGeometry *united = GEOSUnaryUnion_r(geos.handle, all);
         GEOSArea_r(geos.handle, united, &area);
         GEOSGeom_destroy_r(geos.handle, united);
         GEOSGeom_destroy_r(geos.handle, all);
@@ -262,44 +262,45 @@ void BM_Bulk_Geos(benchmark::State& state) {
     state.counters["area"] = area;
 }
 
-void BM_Offset_Geos(benchmark::State& state, int join) {
+void BM_Offset_Geos(benchmark::State &state, int join) {
     GeosContext geos;
-    std::vector<GEOSGeometry*> polygons;
-    for (const clip::Path& p : Offsettable()) polygons.push_back(GeosPolygon(geos.handle, p));
+    std::vector<GEOSGeometry *> polygons;
+    for (const clip::Path &p : Offsettable()) polygons.push_back(GeosPolygon(geos.handle, p));
     // The arc steps of the clip library for this delta and tolerance, per quarter turn.
     const int quarterSegments = int(std::lround(M_PI / std::acos(1 - kArcTolerance / kOffsetDelta) / 4));
     double area = 0;
     for (auto _ : state) {
         area = 0;
-        for (GEOSGeometry* p : polygons) {
-            GEOSGeometry* buffer = GEOSBufferWithStyle_r(geos.handle, p, kOffsetDelta, quarterSegments, GEOSBUF_CAP_ROUND,
-                                                         kOffsetJoins[join].geosJoin, kOffsetJoins[join].geosMitreLimit);
+        for (GEOSGeometry *p : polygons) {
+            GEOSGeometry *buffer =
+                GEOSBufferWithStyle_r(geos.handle, p, kOffsetDelta, quarterSegments, GEOSBUF_CAP_ROUND,
+                                      kOffsetJoins[join].geosJoin, kOffsetJoins[join].geosMitreLimit);
             double a = 0;
             GEOSArea_r(geos.handle, buffer, &a);
             area += a;
             GEOSGeom_destroy_r(geos.handle, buffer);
         }
     }
-    for (GEOSGeometry* g : polygons) GEOSGeom_destroy_r(geos.handle, g);
+    for (GEOSGeometry *g : polygons) GEOSGeom_destroy_r(geos.handle, g);
     state.counters["area"] = area;
 }
 
 // --- Boost.Geometry
 
-BPolygon BoostPolygon(const clip::Path& ring) {
+BPolygon BoostPolygon(const clip::Path &ring) {
     BPolygon polygon;
-    for (const clip::IntPoint& p : ring) bg::append(polygon.outer(), BPoint(double(p.X), double(p.Y)));
+    for (const clip::IntPoint &p : ring) bg::append(polygon.outer(), BPoint(double(p.X), double(p.Y)));
     bg::correct(polygon);
     return polygon;
 }
 
-void BM_Strokes_Boost(benchmark::State& state) {
+void BM_Strokes_Boost(benchmark::State &state) {
     std::vector<BPolygon> strokes;
-    for (const clip::Path& s : Strokes()) strokes.push_back(BoostPolygon(s));
+    for (const clip::Path &s : Strokes()) strokes.push_back(BoostPolygon(s));
     double area = 0;
     for (auto _ : state) {
         BMulti painted;
-        for (const BPolygon& stroke : strokes) {
+        for (const BPolygon &stroke : strokes) {
             BMulti next;
             bg::union_(painted, stroke, next);
             painted = std::move(next);
@@ -310,7 +311,7 @@ void BM_Strokes_Boost(benchmark::State& state) {
 }
 
 // Boost.Geometry has no bulk union; unite pairwise in a balanced tree.
-BMulti BoostUniteRange(const std::vector<BPolygon>& polygons, std::size_t begin, std::size_t end) {
+BMulti BoostUniteRange(const std::vector<BPolygon> &polygons, std::size_t begin, std::size_t end) {
     if (end - begin == 1) return BMulti{polygons[begin]};
     const std::size_t middle = begin + (end - begin) / 2;
     const BMulti left = BoostUniteRange(polygons, begin, middle);
@@ -320,11 +321,11 @@ BMulti BoostUniteRange(const std::vector<BPolygon>& polygons, std::size_t begin,
     return united;
 }
 
-void BM_Bulk_Boost(benchmark::State& state) {
+void BM_Bulk_Boost(benchmark::State &state) {
     double area = 0;
     for (auto _ : state) {
         std::vector<BPolygon> polygons;
-        for (const clip::Path& p : Bulk()) polygons.push_back(BoostPolygon(p));
+        for (const clip::Path &p : Bulk()) polygons.push_back(BoostPolygon(p));
         area = bg::area(BoostUniteRange(polygons, 0, polygons.size()));
     }
     state.counters["area"] = area;
@@ -347,9 +348,9 @@ BENCHMARK_CAPTURE(BM_Offset_Geos, round, 2)->Unit(benchmark::kMillisecond);
 // Console output as usual, plus the time of each library relative to the clip library.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
+    void ReportRuns(const std::vector<Run> &runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
+        for (const Run &run : runs) {
             // With repetitions, the medians alone.
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
             seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
@@ -358,10 +359,10 @@ public:
     // Pairs every clip case with the other libraries' case of the same workload.
     void Finalize() override {
         ConsoleReporter::Finalize();
-        for (const auto& [name, own] : seconds_) {
+        for (const auto &[name, own] : seconds_) {
             const std::size_t at = name.find("_Clip");
             if (at == std::string::npos || own <= 0) continue;
-            for (const char* other : {"Geos", "Boost"}) {
+            for (const char *other : {"Geos", "Boost"}) {
                 const auto theirs = seconds_.find(name.substr(0, at) + "_" + other + name.substr(at + 5));
                 if (theirs == seconds_.end()) continue;
                 const std::string workload = name.substr(3, at - 3) + name.substr(at + 5);
@@ -376,7 +377,7 @@ private:
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -103,7 +103,8 @@ void Register(const char *set, const std::vector<float> &values) {
     });
     benchmark::RegisterBenchmark(("vandrel/read" + suffix).c_str(), [texts](benchmark::State &state) {
         std::size_t i = 0;
-        for (auto _ : state) benchmark::DoNotOptimize(math::DeserializeFloat(texts.own[i++ & (kValues - 1)].c_str(), nullptr));
+        for (auto _ : state)
+            benchmark::DoNotOptimize(math::DeserializeFloat(texts.own[i++ & (kValues - 1)].c_str(), nullptr));
         state.SetItemsProcessed(state.iterations());
     });
     benchmark::RegisterBenchmark(("from_chars/read" + suffix).c_str(), [texts](benchmark::State &state) {

@@ -95,7 +95,8 @@ void BM_Overlaps(benchmark::State &state) {
             for (size_t k = 0; k < 4; ++k) footprints[order[middle + k * 997]].radius *= 1e4f;
             break;
         case kManyWiderThanTheScene:  // one in 500, visited last: the others block them
-            for (size_t k = 0; k < footprints.size() / 500; ++k) footprints[order[footprints.size() - 1 - k]].radius = 1e4f;
+            for (size_t k = 0; k < footprints.size() / 500; ++k)
+                footprints[order[footprints.size() - 1 - k]].radius = 1e4f;
             break;
     }
     for (auto _ : state) {

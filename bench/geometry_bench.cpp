@@ -96,8 +96,8 @@ void TimeContains(benchmark::State &state, const math::Polygon &polygon, const s
     const math::PolygonAxes axes = polygon.ContainmentAxes();
     std::size_t i = 0, inside = 0;
     for (auto _ : state) {
-        const bool hit = given_axes ? polygon.Contains(probes[i], kThicknessSq, axes)
-                                    : polygon.Contains(probes[i], kThicknessSq);
+        const bool hit =
+            given_axes ? polygon.Contains(probes[i], kThicknessSq, axes) : polygon.Contains(probes[i], kThicknessSq);
         benchmark::DoNotOptimize(hit);
         inside += hit;
         i = (i + 1) % kProbes;
@@ -162,7 +162,8 @@ void RegisterContainment() {
             const char *operation = inside ? "contains_inside" : "contains_outside";
             benchmark::RegisterBenchmark(Name("vandrel", operation, n).c_str(), TimeContains, polygon, probes, false);
             const std::string given = std::string(operation) + "_given_axes";
-            benchmark::RegisterBenchmark(Name("vandrel", given.c_str(), n).c_str(), TimeContains, polygon, probes, true);
+            benchmark::RegisterBenchmark(Name("vandrel", given.c_str(), n).c_str(), TimeContains, polygon, probes,
+                                         true);
             benchmark::RegisterBenchmark(Name("boost", operation, n).c_str(), TimeWithin, boost, boostProbes);
         }
         benchmark::RegisterBenchmark(Name("vandrel", "contains_frame", n).c_str(), TimeFrame, polygon);

@@ -60,10 +60,14 @@ void Register() {
     static std::vector<std::unique_ptr<noise::Noise>> generators;
     static std::vector<std::unique_ptr<noise::module::Module>> references;
     const Kernel kernels[] = {
-        {"perlin2d", 2, noise::NoiseType::Perlin},     {"perlin3d", 3, noise::NoiseType::Perlin},
-        {"simplex2d", 2, noise::NoiseType::Simplex},   {"simplex3d", 3, noise::NoiseType::Simplex},
-        {"value2d", 2, noise::NoiseType::Value},       {"value3d", 3, noise::NoiseType::Value},
-        {"cellular2d", 2, noise::NoiseType::Cellular}, {"cellular3d", 3, noise::NoiseType::Cellular},
+        {"perlin2d", 2, noise::NoiseType::Perlin},
+        {"perlin3d", 3, noise::NoiseType::Perlin},
+        {"simplex2d", 2, noise::NoiseType::Simplex},
+        {"simplex3d", 3, noise::NoiseType::Simplex},
+        {"value2d", 2, noise::NoiseType::Value},
+        {"value3d", 3, noise::NoiseType::Value},
+        {"cellular2d", 2, noise::NoiseType::Cellular},
+        {"cellular3d", 3, noise::NoiseType::Cellular},
         {"fbm3d_3oct", 3, noise::NoiseType::PerlinFractal},
     };
     for (const Kernel &k : kernels) {
@@ -77,8 +81,9 @@ void Register() {
         ours.SetNoiseType(k.type);
         // Cellular as the scatter engine configures it: natural distance, cell value.
         if (cellular) ours.SetCellularDistanceFunction(noise::CellularDistanceFunction::Natural);
-        const Sampler own = k.dimensions == 2 ? Sampler([&ours](const Point &p) { return ours.GetNoise(p.x, p.y); })
-                                              : Sampler([&ours](const Point &p) { return ours.GetNoise(p.x, p.y, p.z); });
+        const Sampler own = k.dimensions == 2
+                                ? Sampler([&ours](const Point &p) { return ours.GetNoise(p.x, p.y); })
+                                : Sampler([&ours](const Point &p) { return ours.GetNoise(p.x, p.y, p.z); });
         benchmark::RegisterBenchmark(("vandrel" + key).c_str(), Time, points, own);
 
         auto perlin = std::make_unique<noise::module::Perlin>();

@@ -31,7 +31,8 @@ public:
             const std::size_t slash = name.find('/');
             const std::string library = name.substr(0, slash), key = name.substr(slash + 1);
             if (nanoseconds_.find(key) == nanoseconds_.end()) keys_.push_back(key);
-            nanoseconds_[key][library] = run.GetAdjustedCPUTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            nanoseconds_[key][library] =
+                run.GetAdjustedCPUTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
         }
     }
 

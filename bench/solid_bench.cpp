@@ -67,7 +67,8 @@ void QhullHull(benchmark::State &state, bool sphere) {
         qhT qhStorage;
         qhT *qh = &qhStorage;
         qh_zero(qh, stderr);
-        const int exitCode = qh_new_qhull(qh, 3, static_cast<int>(points.size()), coords.data(), False, options, nullptr, stderr);
+        const int exitCode =
+            qh_new_qhull(qh, 3, static_cast<int>(points.size()), coords.data(), False, options, nullptr, stderr);
         benchmark::DoNotOptimize(exitCode);
         qh_freeqhull(qh, !qh_ALL);
         int curlong, totlong;
@@ -77,12 +78,38 @@ void QhullHull(benchmark::State &state, bool sphere) {
 }
 
 // Points on a sphere all end on the hull, and every merge scans every face: O(n^2).
-BENCHMARK_CAPTURE(VandrelHull, cube, false)->Name("vandrel/ConvexHull/cube")->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(QhullHull, cube, false)->Name("qhull/ConvexHull/cube")->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(VandrelHull, sphere, true)->Name("vandrel/ConvexHull/sphere")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(QhullHull, sphere, true)->Name("qhull/ConvexHull/sphere")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(VandrelHull, sphere, true)->Name("vandrel/ConvexHull/sphere")->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(QhullHull, sphere, true)->Name("qhull/ConvexHull/sphere")->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(VandrelHull, cube, false)
+    ->Name("vandrel/ConvexHull/cube")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(QhullHull, cube, false)
+    ->Name("qhull/ConvexHull/cube")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(VandrelHull, sphere, true)
+    ->Name("vandrel/ConvexHull/sphere")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(QhullHull, sphere, true)
+    ->Name("qhull/ConvexHull/sphere")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(VandrelHull, sphere, true)
+    ->Name("vandrel/ConvexHull/sphere")
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(QhullHull, sphere, true)
+    ->Name("qhull/ConvexHull/sphere")
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // ---- GJK ----
 
@@ -120,8 +147,10 @@ const Pairs &GJKPairs() {
         std::mt19937 rng(3);
         std::uniform_real_distribution<float> u(-1.f, 1.f);
         for (int i = 0; i < 1000; ++i) {
-            const math::float3x3 r = math::float3x3::RotateAxisAngle(float3(u(rng), u(rng), u(rng) + 2.f).Normalized(), u(rng) * 3.f);
-            const math::OBB box(float3(u(rng), u(rng), u(rng)) * 0.5f, float3(0.3f, 0.4f, 0.5f), r.Col(0), r.Col(1), r.Col(2));
+            const math::float3x3 r =
+                math::float3x3::RotateAxisAngle(float3(u(rng), u(rng), u(rng) + 2.f).Normalized(), u(rng) * 3.f);
+            const math::OBB box(float3(u(rng), u(rng), u(rng)) * 0.5f, float3(0.3f, 0.4f, 0.5f), r.Col(0), r.Col(1),
+                                r.Col(2));
             math::Polygon polygon;
             const float3 c(u(rng), u(rng), u(rng));
             for (int k = 0; k < 6; ++k) {
@@ -143,7 +172,8 @@ const Pairs &GJKPairs() {
 void VandrelGJK(benchmark::State &state) {
     const Pairs &p = GJKPairs();
     for (auto _ : state)
-        for (size_t i = 0; i < p.boxes.size(); ++i) benchmark::DoNotOptimize(math::GJKIntersect(p.polygons[i], p.boxes[i]));
+        for (size_t i = 0; i < p.boxes.size(); ++i)
+            benchmark::DoNotOptimize(math::GJKIntersect(p.polygons[i], p.boxes[i]));
     state.SetItemsProcessed(state.iterations() * p.boxes.size());
 }
 
@@ -157,7 +187,8 @@ void CcdPairs(benchmark::State &state) {
     ccd.center1 = Center;
     ccd.center2 = Center;
     for (auto _ : state)
-        for (size_t i = 0; i < p.boxes.size(); ++i) benchmark::DoNotOptimize(Intersect(&p.polygonHulls[i], &p.boxHulls[i], &ccd));
+        for (size_t i = 0; i < p.boxes.size(); ++i)
+            benchmark::DoNotOptimize(Intersect(&p.polygonHulls[i], &p.boxHulls[i], &ccd));
     state.SetItemsProcessed(state.iterations() * p.boxes.size());
 }
 

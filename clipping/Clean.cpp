@@ -19,7 +19,7 @@ Int128 AbsDifference(std::int64_t a, std::int64_t b) {
 bool Between(std::int64_t b, std::int64_t a, std::int64_t c) { return (b > a) == (b < c); }
 
 // The ring of in's vertices as a circular list, every vertex unmarked.
-std::vector<OutPt> Ring(const Path& in) {
+std::vector<OutPt> Ring(const Path &in) {
     const std::size_t n = in.size();
     std::vector<OutPt> ring(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -33,13 +33,13 @@ std::vector<OutPt> Ring(const Path& in) {
 
 }  // namespace
 
-bool PointsAreClose(const IntPoint& a, const IntPoint& b, double distSq) {
+bool PointsAreClose(const IntPoint &a, const IntPoint &b, double distSq) {
     const double dx = static_cast<double>(a.X) - static_cast<double>(b.X);
     const double dy = static_cast<double>(a.Y) - static_cast<double>(b.Y);
     return dx * dx + dy * dy <= distSq;
 }
 
-double DistanceFromLineSqrd(const IntPoint& pt, const IntPoint& l1, const IntPoint& l2) {
+double DistanceFromLineSqrd(const IntPoint &pt, const IntPoint &l1, const IntPoint &l2) {
     const double a = static_cast<double>(l1.Y) - static_cast<double>(l2.Y);
     const double b = static_cast<double>(l2.X) - static_cast<double>(l1.X);
     const double c = a * static_cast<double>(l1.X) + b * static_cast<double>(l1.Y);
@@ -47,7 +47,7 @@ double DistanceFromLineSqrd(const IntPoint& pt, const IntPoint& l1, const IntPoi
     return e * e / (a * a + b * b);
 }
 
-bool SlopesNearCollinear(const IntPoint& p1, const IntPoint& p2, const IntPoint& p3, double distSq) {
+bool SlopesNearCollinear(const IntPoint &p1, const IntPoint &p2, const IntPoint &p3, double distSq) {
     // The middle point is tested, so that a spike (p3 doubling back past p2) is caught too.
     const bool alongX = AbsDifference(p1.X, p2.X) > AbsDifference(p1.Y, p2.Y);
     const std::int64_t a = alongX ? p1.X : p1.Y, b = alongX ? p2.X : p2.Y, c = alongX ? p3.X : p3.Y;
@@ -56,7 +56,7 @@ bool SlopesNearCollinear(const IntPoint& p1, const IntPoint& p2, const IntPoint&
     return DistanceFromLineSqrd(p3, p1, p2) < distSq;
 }
 
-void CleanPolygon(const Path& in, Path& out, double distance) {
+void CleanPolygon(const Path &in, Path &out, double distance) {
     std::size_t n = in.size();
     if (n == 0) {
         out.clear();
@@ -64,7 +64,7 @@ void CleanPolygon(const Path& in, Path& out, double distance) {
     }
     std::vector<OutPt> ring = Ring(in);
     const double distSq = distance * distance;
-    OutPt* op = &ring[0];
+    OutPt *op = &ring[0];
     while (op->index == 0 && op->next != op->prev) {
         if (PointsAreClose(op->pt, op->prev->pt, distSq)) {
             op = ExcludeOp(op);
@@ -83,19 +83,19 @@ void CleanPolygon(const Path& in, Path& out, double distance) {
     }
     if (n < 3) n = 0;
     out.resize(n);
-    for (IntPoint& p : out) {
+    for (IntPoint &p : out) {
         p = op->pt;
         op = op->next;
     }
 }
 
-void CleanPolygon(Path& poly, double distance) { CleanPolygon(poly, poly, distance); }
+void CleanPolygon(Path &poly, double distance) { CleanPolygon(poly, poly, distance); }
 
-void CleanPolygons(const Paths& in, Paths& out, double distance) {
+void CleanPolygons(const Paths &in, Paths &out, double distance) {
     out.resize(in.size());
     for (std::size_t i = 0; i < in.size(); ++i) CleanPolygon(in[i], out[i], distance);
 }
 
-void CleanPolygons(Paths& polys, double distance) { CleanPolygons(polys, polys, distance); }
+void CleanPolygons(Paths &polys, double distance) { CleanPolygons(polys, polys, distance); }
 
 }  // namespace clip

@@ -2,8 +2,8 @@
 
 namespace clip {
 
-ClipError::ClipError(const char* message) : message_(message) {}
+ClipError::ClipError(const char *message) : message_(message) {}
 
-const char* ClipError::what() const noexcept { return message_.c_str(); }
+const char *ClipError::what() const noexcept { return message_.c_str(); }
 
 }  // namespace clip

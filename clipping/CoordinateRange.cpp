@@ -2,6 +2,6 @@
 
 namespace clip {
 
-const char* const kRangeError = "Coordinate outside allowed range";
+const char *const kRangeError = "Coordinate outside allowed range";
 
 }  // namespace clip

@@ -11,7 +11,7 @@ namespace clip {
 // Holds the lock of one execution and disposes of its output records on every exit.
 class Engine::ExecutionScope {
 public:
-    ExecutionScope(Engine& engine, ClipType clipType, PolyFillType subjectFill, PolyFillType clipFill)
+    ExecutionScope(Engine &engine, ClipType clipType, PolyFillType subjectFill, PolyFillType clipFill)
         : engine_(engine) {
         engine_.executeLocked = true;
         engine_.clipType = clipType;
@@ -24,11 +24,11 @@ public:
         engine_.ClearGhostJoins();
         engine_.executeLocked = false;
     }
-    ExecutionScope(const ExecutionScope&) = delete;
-    ExecutionScope& operator=(const ExecutionScope&) = delete;
+    ExecutionScope(const ExecutionScope &) = delete;
+    ExecutionScope &operator=(const ExecutionScope &) = delete;
 
 private:
-    Engine& engine_;
+    Engine &engine_;
 };
 
 Engine::Engine(int initOptions)
@@ -47,7 +47,7 @@ Engine::Engine(int initOptions)
 
 Engine::~Engine() { DisposeAllOutRecs(); }
 
-bool Engine::Execute(ClipType type, PolyTree& tree, PolyFillType subjectFill, PolyFillType clipFill) {
+bool Engine::Execute(ClipType type, PolyTree &tree, PolyFillType subjectFill, PolyFillType clipFill) {
     if (executeLocked) return false;
     ExecutionScope scope(*this, type, subjectFill, clipFill);
     const bool succeeded = ExecuteInternal();
@@ -55,7 +55,7 @@ bool Engine::Execute(ClipType type, PolyTree& tree, PolyFillType subjectFill, Po
     return succeeded;
 }
 
-bool Engine::Execute(ClipType type, Paths& solution, PolyFillType subjectFill, PolyFillType clipFill) {
+bool Engine::Execute(ClipType type, Paths &solution, PolyFillType subjectFill, PolyFillType clipFill) {
     if (executeLocked) return false;
     if (hasOpenPaths) throw ClipError("Error: PolyTree struct is need for open path clipping.");
     solution.clear();
@@ -73,7 +73,7 @@ void Engine::Reset() {
     activeEdges = nullptr;
     sortedEdges = nullptr;
     tally->Clear();
-    for (const LocalMinimum& minimum : minimaList) InsertScanbeam(minimum.y);
+    for (const LocalMinimum &minimum : minimaList) InsertScanbeam(minimum.y);
 }
 
 bool Engine::ExecuteInternal() {
@@ -102,8 +102,8 @@ bool Engine::ExecuteInternal() {
 
 void Engine::InsertLocalMinimaIntoAEL(std::int64_t botY) {
     while (currentMinimum < minimaList.size() && minimaList[currentMinimum].y == botY) {
-        TEdge* lb = minimaList[currentMinimum].leftBound;
-        TEdge* rb = minimaList[currentMinimum].rightBound;
+        TEdge *lb = minimaList[currentMinimum].leftBound;
+        TEdge *rb = minimaList[currentMinimum].rightBound;
         PopLocalMinima();
         Tick();
         InsertEdgeIntoAEL(lb, nullptr);
@@ -111,7 +111,7 @@ void Engine::InsertLocalMinimaIntoAEL(std::int64_t botY) {
         SetWindingCount(*lb);
         rb->windCount = lb->windCount;
         rb->windCount2 = lb->windCount2;
-        OutPt* op1 = IsContributing(*lb) ? AddLocalMinPoly(lb, rb, lb->bottom) : nullptr;
+        OutPt *op1 = IsContributing(*lb) ? AddLocalMinPoly(lb, rb, lb->bottom) : nullptr;
         InsertScanbeam(lb->top.Y);
         if (IsHorizontal(*rb)) {
             AddEdgeToSEL(rb);
@@ -119,23 +119,23 @@ void Engine::InsertLocalMinimaIntoAEL(std::int64_t botY) {
             InsertScanbeam(rb->top.Y);
         }
         if (op1 && IsHorizontal(*rb)) {
-            for (const Join& ghost : ghostJoins) {
+            for (const Join &ghost : ghostJoins) {
                 if (HorzSegmentsOverlap(ghost.outPt1->pt.X, ghost.offPt.X, rb->bottom.X, rb->top.X))
                     AddJoin(ghost.outPt1, op1, ghost.offPt);
             }
         }
-        TEdge* left = lb->prevActive;
+        TEdge *left = lb->prevActive;
         if (op1 && left && left->current.X == lb->bottom.X && left->outIndex >= 0 &&
             SlopesEqual(*left, *lb, useFullRange) && lb->windDelta != 0 && left->windDelta != 0) {
             AddJoin(op1, AddOutPt(left, lb->bottom), lb->top);
         }
         if (lb->nextActive == rb) continue;
-        TEdge* beforeRb = rb->prevActive;
+        TEdge *beforeRb = rb->prevActive;
         if (rb->outIndex >= 0 && beforeRb->outIndex >= 0 && SlopesEqual(*beforeRb, *rb, useFullRange) &&
             rb->windDelta != 0 && beforeRb->windDelta != 0) {
             AddJoin(op1, AddOutPt(beforeRb, rb->bottom), rb->top);
         }
-        for (TEdge* e = lb->nextActive; e != rb; e = e->nextActive) IntersectEdges(rb, e, lb->current);
+        for (TEdge *e = lb->nextActive; e != rb; e = e->nextActive) IntersectEdges(rb, e, lb->current);
     }
 }
 

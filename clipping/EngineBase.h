@@ -18,13 +18,13 @@ class EngineBase {
 public:
     EngineBase();
     virtual ~EngineBase();
-    EngineBase(const EngineBase&) = delete;
-    EngineBase& operator=(const EngineBase&) = delete;
+    EngineBase(const EngineBase &) = delete;
+    EngineBase &operator=(const EngineBase &) = delete;
 
     // Throws ClipError for an open path and kRangeError for a coordinate beyond the high range;
     // false when the path leaves fewer than three usable vertices or is flat.
-    bool AddPath(const Path& path, PolyType polyType, bool closed);
-    bool AddPaths(const Paths& paths, PolyType polyType, bool closed);
+    bool AddPath(const Path &path, PolyType polyType, bool closed);
+    bool AddPaths(const Paths &paths, PolyType polyType, bool closed);
     virtual void Clear();
     IntBounds GetBounds() const;
 
@@ -42,10 +42,10 @@ protected:
     bool hasOpenPaths;
 
 private:
-    TEdge* ProcessBound(TEdge* e, bool forward);
+    TEdge *ProcessBound(TEdge *e, bool forward);
     // Merges away duplicate and collinear vertices; returns the ring's surviving start edge.
-    TEdge* CleanRing(TEdge* start);
-    void AddLocalMinima(TEdge* e);
+    TEdge *CleanRing(TEdge *start);
+    void AddLocalMinima(TEdge *e);
 };
 
 }  // namespace clip

@@ -13,7 +13,7 @@ namespace clip {
 
 namespace {
 
-bool Adjacent(const IntersectNode& node) {
+bool Adjacent(const IntersectNode &node) {
     return node.edge1->nextSorted == node.edge2 || node.edge1->prevSorted == node.edge2;
 }
 
@@ -23,7 +23,7 @@ bool Engine::ProcessIntersections(std::int64_t topY) {
     if (!activeEdges) return true;
     // Every exit leaves no crossing node and no sorted list behind.
     struct Cleanup {
-        Engine& engine;
+        Engine &engine;
         ~Cleanup() {
             engine.sortedEdges = nullptr;
             engine.DisposeIntersectNodes();
@@ -43,14 +43,14 @@ bool Engine::ProcessIntersections(std::int64_t topY) {
 
 void Engine::BuildIntersectList(std::int64_t topY) {
     CopyAELToSEL();
-    for (TEdge* e = activeEdges; e; e = e->nextActive) e->current.X = TopX(*e, topY);
+    for (TEdge *e = activeEdges; e; e = e->nextActive) e->current.X = TopX(*e, topY);
     bool swapped = true;
     while (swapped && sortedEdges) {
         swapped = false;
-        TEdge* e = sortedEdges;
+        TEdge *e = sortedEdges;
         while (e->nextSorted) {
             Tick();
-            TEdge* next = e->nextSorted;
+            TEdge *next = e->nextSorted;
             if (CompareAtScanLine(*e, *next, topY) <= 0) {
                 e = next;
                 continue;
@@ -83,7 +83,7 @@ bool Engine::FixupIntersectionOrder() {
 }
 
 void Engine::ProcessIntersectList() {
-    for (IntersectNode& node : intersections) {
+    for (IntersectNode &node : intersections) {
         Tick();
         IntersectEdges(node.edge1, node.edge2, node.pt);
         SwapPositionsInAEL(node.edge1, node.edge2);
@@ -103,7 +103,7 @@ std::int32_t FilledCount(std::int32_t count, PolyFillType fill) {
 
 bool ZeroOrOne(std::int32_t w) { return w == 0 || w == 1; }
 
-void SwapSidesAndIndexes(TEdge& e1, TEdge& e2, OutputEdgeTally& tally) {
+void SwapSidesAndIndexes(TEdge &e1, TEdge &e2, OutputEdgeTally &tally) {
     std::swap(e1.side, e2.side);
     std::swap(e1.outIndex, e2.outIndex);
     tally.Refresh(&e1);
@@ -112,7 +112,7 @@ void SwapSidesAndIndexes(TEdge& e1, TEdge& e2, OutputEdgeTally& tally) {
 
 }  // namespace
 
-void Engine::IntersectEdges(TEdge* e1, TEdge* e2, IntPoint& pt) {
+void Engine::IntersectEdges(TEdge *e1, TEdge *e2, IntPoint &pt) {
     SetZ(pt, *e1, *e2);
     const bool e1Contributing = e1->outIndex >= 0;
     const bool e2Contributing = e2->outIndex >= 0;
@@ -145,7 +145,7 @@ void Engine::IntersectEdges(TEdge* e1, TEdge* e2, IntPoint& pt) {
     }
 }
 
-void Engine::CrossWindingCounts(TEdge& e1, TEdge& e2) const {
+void Engine::CrossWindingCounts(TEdge &e1, TEdge &e2) const {
     if (e1.polyType == e2.polyType) {
         if (IsEvenOddFillType(e1)) {
             std::swap(e1.windCount, e2.windCount);
@@ -159,18 +159,15 @@ void Engine::CrossWindingCounts(TEdge& e1, TEdge& e2) const {
     }
 }
 
-bool Engine::StartsRingAtCrossing(const TEdge& e1, const TEdge& e2) const {
+bool Engine::StartsRingAtCrossing(const TEdge &e1, const TEdge &e2) const {
     const std::int32_t s1 = FilledCount(e1.windCount2, OtherFill(e1));
     const std::int32_t s2 = FilledCount(e2.windCount2, OtherFill(e2));
     switch (clipType) {
-        case Intersection:
-            return s1 > 0 && s2 > 0;
-        case Union:
-            return s1 <= 0 && s2 <= 0;
+        case Intersection: return s1 > 0 && s2 > 0;
+        case Union: return s1 <= 0 && s2 <= 0;
         case Difference:
             return (e1.polyType == Clip && s1 > 0 && s2 > 0) || (e1.polyType == Subject && s1 <= 0 && s2 <= 0);
-        case Xor:
-            return true;
+        case Xor: return true;
     }
     return false;
 }

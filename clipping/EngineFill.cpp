@@ -7,22 +7,22 @@
 
 namespace clip {
 
-PolyFillType Engine::OwnFill(const TEdge& edge) const {
+PolyFillType Engine::OwnFill(const TEdge &edge) const {
     return edge.polyType == Subject ? subjectFillType : clipFillType;
 }
 
-PolyFillType Engine::OtherFill(const TEdge& edge) const {
+PolyFillType Engine::OtherFill(const TEdge &edge) const {
     return edge.polyType == Subject ? clipFillType : subjectFillType;
 }
 
-bool Engine::IsEvenOddFillType(const TEdge& edge) const { return OwnFill(edge) == EvenOdd; }
+bool Engine::IsEvenOddFillType(const TEdge &edge) const { return OwnFill(edge) == EvenOdd; }
 
-bool Engine::IsEvenOddAltFillType(const TEdge& edge) const { return OtherFill(edge) == EvenOdd; }
+bool Engine::IsEvenOddAltFillType(const TEdge &edge) const { return OtherFill(edge) == EvenOdd; }
 
-void Engine::SetWindingCount(TEdge& edge) const {
-    const TEdge* e = edge.prevActive;
+void Engine::SetWindingCount(TEdge &edge) const {
+    const TEdge *e = edge.prevActive;
     while (e && (e->polyType != edge.polyType || e->windDelta == 0)) e = e->prevActive;
-    const TEdge* from;
+    const TEdge *from;
     if (!e) {
         edge.windCount = edge.windDelta;
         edge.windCount2 = 0;
@@ -49,7 +49,7 @@ void Engine::SetWindingCount(TEdge& edge) const {
     Tick(steps);
 }
 
-bool Engine::IsContributing(const TEdge& edge) const {
+bool Engine::IsContributing(const TEdge &edge) const {
     switch (OwnFill(edge)) {
         case NonZero:
             if (std::abs(edge.windCount) != 1) return false;
@@ -60,22 +60,17 @@ bool Engine::IsContributing(const TEdge& edge) const {
         case Negative:
             if (edge.windCount != -1) return false;
             break;
-        case EvenOdd:
-            break;
+        case EvenOdd: break;
     }
     const std::int32_t w2 = edge.windCount2;
     bool insideOther = w2 != 0;
     if (OtherFill(edge) == Positive) insideOther = w2 > 0;
     if (OtherFill(edge) == Negative) insideOther = w2 < 0;
     switch (clipType) {
-        case Intersection:
-            return insideOther;
-        case Union:
-            return !insideOther;
-        case Difference:
-            return edge.polyType == Subject ? !insideOther : insideOther;
-        case Xor:
-            return true;
+        case Intersection: return insideOther;
+        case Union: return !insideOther;
+        case Difference: return edge.polyType == Subject ? !insideOther : insideOther;
+        case Xor: return true;
     }
     return false;
 }

@@ -13,7 +13,7 @@ namespace clip {
 namespace {
 
 // True when `edge` belongs before `f` in the active list.
-bool GoesBefore(const TEdge& edge, const TEdge& f) {
+bool GoesBefore(const TEdge &edge, const TEdge &f) {
     const int order = CompareAtScanLine(edge, f, edge.current.Y);
     if (order != 0) return order < 0;
     if (edge.top.Y > f.top.Y) return edge.top.X < TopX(f, edge.top.Y);
@@ -21,12 +21,12 @@ bool GoesBefore(const TEdge& edge, const TEdge& f) {
 }
 
 // Exchanges two edges of one doubly linked list given by its link members and head.
-void SwapInList(TEdge*& head, TEdge* e1, TEdge* e2, TEdge* TEdge::*next, TEdge* TEdge::*prev) {
+void SwapInList(TEdge *&head, TEdge *e1, TEdge *e2, TEdge *TEdge::*next, TEdge *TEdge::*prev) {
     if (e1->*next == e1->*prev || e2->*next == e2->*prev) return;  // one of them is not listed
     if (e1->*next == e2 || e2->*next == e1) {
         if (e2->*next == e1) std::swap(e1, e2);  // now e1 directly precedes e2
-        TEdge* before = e1->*prev;
-        TEdge* after = e2->*next;
+        TEdge *before = e1->*prev;
+        TEdge *after = e2->*next;
         if (before) before->*next = e2;
         if (after) after->*prev = e1;
         e2->*prev = before;
@@ -36,7 +36,7 @@ void SwapInList(TEdge*& head, TEdge* e1, TEdge* e2, TEdge* TEdge::*next, TEdge* 
     } else {
         std::swap(e1->*next, e2->*next);
         std::swap(e1->*prev, e2->*prev);
-        for (TEdge* e : {e1, e2}) {
+        for (TEdge *e : {e1, e2}) {
             if (e->*next) (e->*next)->*prev = e;
             if (e->*prev) (e->*prev)->*next = e;
         }
@@ -47,9 +47,9 @@ void SwapInList(TEdge*& head, TEdge* e1, TEdge* e2, TEdge* TEdge::*next, TEdge* 
         head = e2;
 }
 
-void RemoveFromList(TEdge*& head, TEdge* e, TEdge* TEdge::*next, TEdge* TEdge::*prev) {
-    TEdge* before = e->*prev;
-    TEdge* after = e->*next;
+void RemoveFromList(TEdge *&head, TEdge *e, TEdge *TEdge::*next, TEdge *TEdge::*prev) {
+    TEdge *before = e->*prev;
+    TEdge *after = e->*next;
     if (!before && !after && e != head) return;  // not listed
     if (before)
         before->*next = after;
@@ -62,7 +62,7 @@ void RemoveFromList(TEdge*& head, TEdge* e, TEdge* TEdge::*next, TEdge* TEdge::*
 
 }  // namespace
 
-void Engine::InsertEdgeIntoAEL(TEdge* edge, TEdge* startEdge) {
+void Engine::InsertEdgeIntoAEL(TEdge *edge, TEdge *startEdge) {
     if (!activeEdges) {
         edge->prevActive = edge->nextActive = nullptr;
         activeEdges = edge;
@@ -74,7 +74,7 @@ void Engine::InsertEdgeIntoAEL(TEdge* edge, TEdge* startEdge) {
         activeEdges = edge;
         tally->InsertAfter(edge, nullptr);
     } else {
-        TEdge* after = startEdge ? startEdge : activeEdges;
+        TEdge *after = startEdge ? startEdge : activeEdges;
         std::int32_t steps = 0;
         for (; after->nextActive && !GoesBefore(*edge, *after->nextActive); ++steps) after = after->nextActive;
         Tick(steps);
@@ -86,14 +86,14 @@ void Engine::InsertEdgeIntoAEL(TEdge* edge, TEdge* startEdge) {
     }
 }
 
-void Engine::DeleteFromAEL(TEdge* edge) {
+void Engine::DeleteFromAEL(TEdge *edge) {
     RemoveFromList(activeEdges, edge, &TEdge::nextActive, &TEdge::prevActive);
     tally->Remove(edge);
 }
 
-void Engine::DeleteFromSEL(TEdge* edge) { RemoveFromList(sortedEdges, edge, &TEdge::nextSorted, &TEdge::prevSorted); }
+void Engine::DeleteFromSEL(TEdge *edge) { RemoveFromList(sortedEdges, edge, &TEdge::nextSorted, &TEdge::prevSorted); }
 
-void Engine::AddEdgeToSEL(TEdge* edge) {
+void Engine::AddEdgeToSEL(TEdge *edge) {
     edge->prevSorted = nullptr;
     edge->nextSorted = sortedEdges;
     if (sortedEdges) sortedEdges->prevSorted = edge;
@@ -102,24 +102,24 @@ void Engine::AddEdgeToSEL(TEdge* edge) {
 
 void Engine::CopyAELToSEL() {
     sortedEdges = activeEdges;
-    for (TEdge* e = activeEdges; e; e = e->nextActive) {
+    for (TEdge *e = activeEdges; e; e = e->nextActive) {
         e->prevSorted = e->prevActive;
         e->nextSorted = e->nextActive;
     }
 }
 
-void Engine::SwapPositionsInAEL(TEdge* e1, TEdge* e2) {
+void Engine::SwapPositionsInAEL(TEdge *e1, TEdge *e2) {
     SwapInList(activeEdges, e1, e2, &TEdge::nextActive, &TEdge::prevActive);
     tally->Exchange(e1, e2);
 }
 
-void Engine::SwapPositionsInSEL(TEdge* e1, TEdge* e2) {
+void Engine::SwapPositionsInSEL(TEdge *e1, TEdge *e2) {
     SwapInList(sortedEdges, e1, e2, &TEdge::nextSorted, &TEdge::prevSorted);
 }
 
-void Engine::UpdateEdgeIntoAEL(TEdge*& e) {
+void Engine::UpdateEdgeIntoAEL(TEdge *&e) {
     if (!e->nextInBound) throw ClipError("UpdateEdgeIntoAEL: invalid call");
-    TEdge* successor = e->nextInBound;
+    TEdge *successor = e->nextInBound;
     successor->outIndex = e->outIndex;
     successor->side = e->side;
     successor->windDelta = e->windDelta;

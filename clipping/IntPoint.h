@@ -14,8 +14,8 @@ struct IntPoint {
 
     IntPoint(std::int64_t x = 0, std::int64_t y = 0, std::int64_t z = 0) : X(x), Y(y), Z(z) {}
 
-    friend bool operator==(const IntPoint& a, const IntPoint& b) { return a.X == b.X && a.Y == b.Y; }
-    friend bool operator!=(const IntPoint& a, const IntPoint& b) { return !(a == b); }
+    friend bool operator==(const IntPoint &a, const IntPoint &b) { return a.X == b.X && a.Y == b.Y; }
+    friend bool operator!=(const IntPoint &a, const IntPoint &b) { return !(a == b); }
 };
 
 // One implicitly closed ring, and a set of rings.

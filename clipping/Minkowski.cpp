@@ -11,13 +11,13 @@ namespace clip {
 namespace {
 
 // One copy of poly per path vertex, moved there (sum) or mirrored there (difference).
-Paths PlacedCopies(const Path& poly, const Path& path, bool isSum) {
+Paths PlacedCopies(const Path &poly, const Path &path, bool isSum) {
     Paths copies;
     copies.reserve(path.size());
-    for (const IntPoint& p : path) {
+    for (const IntPoint &p : path) {
         Path copy;
         copy.reserve(poly.size());
-        for (const IntPoint& q : poly) {
+        for (const IntPoint &q : poly) {
             copy.emplace_back(isSum ? CheckedAdd(p.X, q.X) : CheckedSub(p.X, q.X),
                               isSum ? CheckedAdd(p.Y, q.Y) : CheckedSub(p.Y, q.Y), 0);
         }
@@ -26,28 +26,28 @@ Paths PlacedCopies(const Path& poly, const Path& path, bool isSum) {
     return copies;
 }
 
-void Orient(Path& ring) {
+void Orient(Path &ring) {
     if (!Orientation(ring)) std::reverse(ring.begin(), ring.end());
 }
 
 // Adds the swept quadrilaterals and, so that short path edges leave no gap, the pattern
 // placed at every path vertex.
-void AddSweep(Engine& engine, const Path& pattern, const Path& path, bool isSum, bool isClosed) {
+void AddSweep(Engine &engine, const Path &pattern, const Path &path, bool isSum, bool isClosed) {
     Paths quads;
     Minkowski(pattern, path, quads, isSum, isClosed);
     engine.AddPaths(quads, Subject, true);
     if (pattern.empty()) return;
-    for (Path& copy : PlacedCopies(pattern, path, isSum)) {
+    for (Path &copy : PlacedCopies(pattern, path, isSum)) {
         Orient(copy);
         engine.AddPath(copy, Subject, true);
     }
 }
 
-void UniteInto(Engine& engine, Paths& solution) { engine.Execute(Union, solution, NonZero, NonZero); }
+void UniteInto(Engine &engine, Paths &solution) { engine.Execute(Union, solution, NonZero, NonZero); }
 
 }  // namespace
 
-void Minkowski(const Path& poly, const Path& path, Paths& solution, bool isSum, bool isClosed) {
+void Minkowski(const Path &poly, const Path &path, Paths &solution, bool isSum, bool isClosed) {
     solution.clear();
     const std::size_t m = poly.size();
     const std::size_t n = path.size();
@@ -56,8 +56,8 @@ void Minkowski(const Path& poly, const Path& path, Paths& solution, bool isSum, 
     const std::size_t strips = isClosed ? n : n - 1;
     solution.reserve(strips * m);
     for (std::size_t i = 0; i < strips; ++i) {
-        const Path& a = copies[i];
-        const Path& b = copies[(i + 1) % n];
+        const Path &a = copies[i];
+        const Path &b = copies[(i + 1) % n];
         for (std::size_t j = 0; j < m; ++j) {
             Path quad{a[j], b[j], b[(j + 1) % m], a[(j + 1) % m]};
             Orient(quad);
@@ -66,15 +66,15 @@ void Minkowski(const Path& poly, const Path& path, Paths& solution, bool isSum, 
     }
 }
 
-void MinkowskiSum(const Path& pattern, const Path& path, Paths& solution, bool pathIsClosed) {
+void MinkowskiSum(const Path &pattern, const Path &path, Paths &solution, bool pathIsClosed) {
     Engine engine;
     AddSweep(engine, pattern, path, true, pathIsClosed);
     UniteInto(engine, solution);
 }
 
-void MinkowskiSum(const Path& pattern, const Paths& paths, Paths& solution, bool pathIsClosed) {
+void MinkowskiSum(const Path &pattern, const Paths &paths, Paths &solution, bool pathIsClosed) {
     Engine engine;
-    for (const Path& path : paths) {
+    for (const Path &path : paths) {
         AddSweep(engine, pattern, path, true, pathIsClosed);
         if (!pathIsClosed || pattern.empty()) continue;
         Path moved;
@@ -84,13 +84,13 @@ void MinkowskiSum(const Path& pattern, const Paths& paths, Paths& solution, bool
     UniteInto(engine, solution);
 }
 
-void MinkowskiDiff(const Path& poly1, const Path& poly2, Paths& solution) {
+void MinkowskiDiff(const Path &poly1, const Path &poly2, Paths &solution) {
     Engine engine;
     AddSweep(engine, poly1, poly2, false, true);
     UniteInto(engine, solution);
 }
 
-void TranslatePath(const Path& path, Path& out, const IntPoint& delta) {
+void TranslatePath(const Path &path, Path &out, const IntPoint &delta) {
     out.resize(path.size());
     for (std::size_t i = 0; i < path.size(); ++i)
         out[i] = IntPoint(CheckedAdd(path[i].X, delta.X), CheckedAdd(path[i].Y, delta.Y), 0);

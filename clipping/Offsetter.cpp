@@ -20,18 +20,18 @@ constexpr double kTwoPi = 6.283185307179586;
 // The rectangle that turns a shrinking offset into a union lies this far outside the rings.
 constexpr std::int64_t kFrameMargin = 10;
 
-double Dot(const DoublePoint& a, const DoublePoint& b) { return a.X * b.X + a.Y * b.Y; }
+double Dot(const DoublePoint &a, const DoublePoint &b) { return a.X * b.X + a.Y * b.Y; }
 
-DoublePoint Negated(const DoublePoint& v) { return {-v.X, -v.Y}; }
+DoublePoint Negated(const DoublePoint &v) { return {-v.X, -v.Y}; }
 
 // Larger Y wins, at equal Y smaller X.
-bool IsLower(const IntPoint& a, const IntPoint& b) { return a.Y > b.Y || (a.Y == b.Y && a.X < b.X); }
+bool IsLower(const IntPoint &a, const IntPoint &b) { return a.Y > b.Y || (a.Y == b.Y && a.X < b.X); }
 
 bool IsClosed(EndType endType) { return endType == ClosedPolygon || endType == ClosedLine; }
 
 }  // namespace
 
-DoublePoint GetUnitNormal(const IntPoint& p1, const IntPoint& p2) {
+DoublePoint GetUnitNormal(const IntPoint &p1, const IntPoint &p2) {
     if (p1 == p2) return {0, 0};
     // Differences of coordinates beyond the range overflow 64 bits; within it the wider
     // difference converts to the same double.
@@ -56,12 +56,12 @@ Offsetter::Offsetter(double limit, double tolerance)
 Offsetter::~Offsetter() { Clear(); }
 
 void Offsetter::Clear() {
-    for (PolyNode* node : polyNodes.childs) delete node;
+    for (PolyNode *node : polyNodes.childs) delete node;
     polyNodes.childs.clear();
     lowest.X = -1;
 }
 
-void Offsetter::AddPath(const Path& path, JoinType joinType, EndType endType) {
+void Offsetter::AddPath(const Path &path, JoinType joinType, EndType endType) {
     if (path.empty()) return;
     std::size_t last = path.size() - 1;
     if (IsClosed(endType))
@@ -76,7 +76,7 @@ void Offsetter::AddPath(const Path& path, JoinType joinType, EndType endType) {
     }
     if (endType == ClosedPolygon && contour.size() < 3) return;
 
-    PolyNode* node = new PolyNode();
+    PolyNode *node = new PolyNode();
     node->contour = std::move(contour);
     node->joinType = joinType;
     node->endType = endType;
@@ -86,8 +86,8 @@ void Offsetter::AddPath(const Path& path, JoinType joinType, EndType endType) {
         lowest = IntPoint(polyNodes.ChildCount() - 1, static_cast<std::int64_t>(lowestIndex));
 }
 
-void Offsetter::AddPaths(const Paths& paths, JoinType joinType, EndType endType) {
-    for (const Path& path : paths) AddPath(path, joinType, endType);
+void Offsetter::AddPaths(const Paths &paths, JoinType joinType, EndType endType) {
+    for (const Path &path : paths) AddPath(path, joinType, endType);
 }
 
 // The stored inputs keep the way they were given, so that every run orients them alike: run
@@ -96,7 +96,7 @@ void Offsetter::FixOrientations() {
     reversePolygons = lowest.X >= 0 && !Orientation(polyNodes.childs[lowest.X]->contour);
 }
 
-void Offsetter::LoadSource(const PolyNode& node) {
+void Offsetter::LoadSource(const PolyNode &node) {
     srcPoly = node.contour;
     const bool reverse = node.endType == ClosedPolygon ? reversePolygons
                          : node.endType == ClosedLine  ? Orientation(node.contour) == reversePolygons
@@ -112,9 +112,9 @@ void Offsetter::CheckReach(double distance) const {
     // the range leaves no vertex that may be offset.
     const std::int64_t limit =
         margin <= static_cast<double>(kHighRange) ? kHighRange - static_cast<std::int64_t>(margin) : -1;
-    for (const PolyNode* node : polyNodes.childs) {
+    for (const PolyNode *node : polyNodes.childs) {
         const bool offset = distance > 0 || node->endType == ClosedPolygon;
-        for (const IntPoint& p : node->contour) {
+        for (const IntPoint &p : node->contour) {
             bool fullRange = false;
             RangeTest(p, fullRange);
             if (offset && (std::llabs(p.X) > limit || std::llabs(p.Y) > limit)) throw kRangeError;
@@ -122,7 +122,7 @@ void Offsetter::CheckReach(double distance) const {
     }
 }
 
-void Offsetter::AddCleanupInput(Engine& engine) const {
+void Offsetter::AddCleanupInput(Engine &engine) const {
     engine.AddPaths(destPolys, Subject, true);
     if (delta > 0) return;
     const IntBounds r = engine.GetBounds();
@@ -135,7 +135,7 @@ void Offsetter::AddCleanupInput(Engine& engine) const {
 // A shrinking offset is the union of the raw rings and a frame around them with negative
 // fills, output reversed: the frame comes out as the outer ring, the wanted rings inside it.
 template <typename Solution>
-bool Offsetter::Unite(Solution& solution, double distance) {
+bool Offsetter::Unite(Solution &solution, double distance) {
     if (std::isnan(distance) || std::isnan(miterLimit) || std::isnan(arcTolerance)) return false;
     CheckReach(distance);
     FixOrientations();
@@ -147,12 +147,12 @@ bool Offsetter::Unite(Solution& solution, double distance) {
     return distance <= 0;
 }
 
-void Offsetter::Execute(Paths& solution, double distance) {
+void Offsetter::Execute(Paths &solution, double distance) {
     solution.clear();
     if (Unite(solution, distance) && !solution.empty()) solution.erase(solution.begin());
 }
 
-void Offsetter::Execute(PolyTree& solution, double distance) {
+void Offsetter::Execute(PolyTree &solution, double distance) {
     solution.Clear();
     if (!Unite(solution, distance)) return;
     if (solution.ChildCount() != 1 || solution.childs[0]->ChildCount() == 0) {
@@ -160,8 +160,8 @@ void Offsetter::Execute(PolyTree& solution, double distance) {
         return;
     }
     // The frame's node stays in the tree's allNodes, unreachable.
-    PolyNode* frame = solution.childs[0];
-    PolyNode* first = frame->childs[0];
+    PolyNode *frame = solution.childs[0];
+    PolyNode *first = frame->childs[0];
     solution.childs[0] = first;
     first->parent = &solution;
     first->index = 0;
@@ -174,7 +174,7 @@ void Offsetter::DoOffset(double distance) {
     delta = distance;
     const double size = std::fabs(distance);
     if (size < kZeroOffset) {
-        for (const PolyNode* node : polyNodes.childs) {
+        for (const PolyNode *node : polyNodes.childs) {
             if (node->endType != ClosedPolygon) continue;
             LoadSource(*node);
             destPolys.push_back(srcPoly);
@@ -188,14 +188,14 @@ void Offsetter::DoOffset(double distance) {
     cosStep = std::cos(kTwoPi / steps);
     radianSteps = steps / kTwoPi;
     if (distance < 0) sinStep = -sinStep;
-    for (const PolyNode* node : polyNodes.childs) {
+    for (const PolyNode *node : polyNodes.childs) {
         const std::size_t n = node->contour.size();
         if (n == 0 || (distance <= 0 && (n < 3 || node->endType != ClosedPolygon))) continue;
         OffsetContour(*node, steps);
     }
 }
 
-void Offsetter::OffsetContour(const PolyNode& node, double steps) {
+void Offsetter::OffsetContour(const PolyNode &node, double steps) {
     LoadSource(node);
     destPoly.clear();
     const std::size_t n = srcPoly.size();
@@ -220,7 +220,7 @@ void Offsetter::OffsetContour(const PolyNode& node, double steps) {
 }
 
 void Offsetter::OffsetSinglePoint(JoinType joinType, double steps) {
-    const IntPoint& src = srcPoly[0];
+    const IntPoint &src = srcPoly[0];
     if (joinType == RoundJoin) {
         DoublePoint v{1, 0};
         const std::int64_t count = Round(std::floor(steps));
@@ -230,7 +230,7 @@ void Offsetter::OffsetSinglePoint(JoinType joinType, double steps) {
         }
         return;
     }
-    for (const DoublePoint& v : {DoublePoint{-1, -1}, DoublePoint{1, -1}, DoublePoint{1, 1}, DoublePoint{-1, 1}})
+    for (const DoublePoint &v : {DoublePoint{-1, -1}, DoublePoint{1, -1}, DoublePoint{1, 1}, DoublePoint{-1, 1}})
         AddPoint(src, v.X * delta, v.Y * delta);
 }
 
@@ -259,7 +259,7 @@ void Offsetter::OffsetOpenPath(JoinType joinType, EndType endType) {
 }
 
 void Offsetter::CapEnd(std::size_t j, std::size_t k, EndType endType) {
-    const IntPoint& src = srcPoly[j];
+    const IntPoint &src = srcPoly[j];
     if (endType == OpenButt) {
         // Each end adds first the point on the side just walked, normal 0 being unturned.
         const double dx = normals[j].X * delta, dy = normals[j].Y * delta;
@@ -280,10 +280,10 @@ void Offsetter::TurnNormalsRound(DoublePoint first) {
     normals[0] = first;
 }
 
-void Offsetter::OffsetPoint(std::size_t j, std::size_t& k, JoinType joinType) {
-    const DoublePoint& nj = normals[j];
-    const DoublePoint& nk = normals[k];
-    const IntPoint& src = srcPoly[j];
+void Offsetter::OffsetPoint(std::size_t j, std::size_t &k, JoinType joinType) {
+    const DoublePoint &nj = normals[j];
+    const DoublePoint &nk = normals[k];
+    const IntPoint &src = srcPoly[j];
     sinA = nk.X * nj.Y - nj.X * nk.Y;
     if (std::fabs(sinA * delta) < 1.0) {
         // Almost straight: one point, and the corner keeps the earlier edge.
@@ -314,8 +314,8 @@ void Offsetter::OffsetPoint(std::size_t j, std::size_t& k, JoinType joinType) {
 }
 
 void Offsetter::DoSquare(std::size_t j, std::size_t k) {
-    const DoublePoint& nj = normals[j];
-    const DoublePoint& nk = normals[k];
+    const DoublePoint &nj = normals[j];
+    const DoublePoint &nk = normals[k];
     const double dx = std::tan(std::atan2(sinA, Dot(nk, nj)) / 4);
     AddPoint(srcPoly[j], delta * (nk.X - nk.Y * dx), delta * (nk.Y + nk.X * dx));
     AddPoint(srcPoly[j], delta * (nj.X + nj.Y * dx), delta * (nj.Y - nj.X * dx));
@@ -337,7 +337,7 @@ void Offsetter::DoRound(std::size_t j, std::size_t k) {
     AddPoint(srcPoly[j], normals[j].X * delta, normals[j].Y * delta);
 }
 
-void Offsetter::AddPoint(const IntPoint& base, double dx, double dy) {
+void Offsetter::AddPoint(const IntPoint &base, double dx, double dy) {
     const IntPoint p(Round(static_cast<double>(base.X) + dx), Round(static_cast<double>(base.Y) + dy), 0);
     // Checked here rather than only by the cleaning union, so that an offset far beyond the
     // range stops before it builds arcs of billions of points.
@@ -346,7 +346,7 @@ void Offsetter::AddPoint(const IntPoint& base, double dx, double dy) {
     destPoly.push_back(p);
 }
 
-void Offsetter::Rotate(DoublePoint& v) const {
+void Offsetter::Rotate(DoublePoint &v) const {
     const double x = v.X;
     v.X = x * cosStep - sinStep * v.Y;
     v.Y = x * sinStep + v.Y * cosStep;

@@ -7,7 +7,7 @@
 
 namespace clip {
 
-double Area(const Path& path) {
+double Area(const Path &path) {
     const std::size_t n = path.size();
     if (n < 3) return 0;
     double sum = 0;
@@ -18,15 +18,15 @@ double Area(const Path& path) {
     return -sum * 0.5;
 }
 
-bool Orientation(const Path& path) { return Area(path) >= 0; }
+bool Orientation(const Path &path) { return Area(path) >= 0; }
 
-void ReversePath(Path& path) { std::reverse(path.begin(), path.end()); }
+void ReversePath(Path &path) { std::reverse(path.begin(), path.end()); }
 
-void ReversePaths(Paths& paths) {
-    for (Path& path : paths) ReversePath(path);
+void ReversePaths(Paths &paths) {
+    for (Path &path : paths) ReversePath(path);
 }
 
-bool PointOnEdgeOrCrossing(const IntPoint& point, const IntPoint& p, const IntPoint& q, int& inside) {
+bool PointOnEdgeOrCrossing(const IntPoint &point, const IntPoint &p, const IntPoint &q, int &inside) {
     if (q.Y == point.Y && (q.X == point.X || (p.Y == point.Y && ((q.X > point.X) == (p.X < point.X))))) return true;
     if ((p.Y < point.Y) == (q.Y < point.Y)) return false;
     if (p.X >= point.X && q.X > point.X) {
@@ -40,7 +40,7 @@ bool PointOnEdgeOrCrossing(const IntPoint& point, const IntPoint& p, const IntPo
     return false;
 }
 
-int PointInPolygon(const IntPoint& point, const Path& path) {
+int PointInPolygon(const IntPoint &point, const Path &path) {
     const std::size_t n = path.size();
     if (n < 3) return 0;
     int inside = 0;
@@ -55,11 +55,11 @@ bool ProductsEqual(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t 
     return a * b == c * d;
 }
 
-bool SlopesEqual(const IntPoint& p1, const IntPoint& p2, const IntPoint& p3, bool useFullRange) {
+bool SlopesEqual(const IntPoint &p1, const IntPoint &p2, const IntPoint &p3, bool useFullRange) {
     return ProductsEqual(p1.Y - p2.Y, p2.X - p3.X, p1.X - p2.X, p2.Y - p3.Y, useFullRange);
 }
 
-bool SlopesEqual(const IntPoint& p1, const IntPoint& p2, const IntPoint& p3, const IntPoint& p4, bool useFullRange) {
+bool SlopesEqual(const IntPoint &p1, const IntPoint &p2, const IntPoint &p3, const IntPoint &p4, bool useFullRange) {
     return ProductsEqual(p1.Y - p2.Y, p3.X - p4.X, p1.X - p2.X, p3.Y - p4.Y, useFullRange);
 }
 
@@ -68,27 +68,27 @@ namespace {
 bool Beyond(std::int64_t v, std::int64_t range) { return v > range || v < -range; }
 }  // namespace
 
-void RangeTest(const IntPoint& point, bool& useFullRange) {
+void RangeTest(const IntPoint &point, bool &useFullRange) {
     if (!useFullRange && (Beyond(point.X, kLowRange) || Beyond(point.Y, kLowRange))) useFullRange = true;
     if (Beyond(point.X, kHighRange) || Beyond(point.Y, kHighRange)) throw kRangeError;
 }
 
-bool Pt2IsBetweenPt1AndPt3(const IntPoint& p1, const IntPoint& p2, const IntPoint& p3) {
+bool Pt2IsBetweenPt1AndPt3(const IntPoint &p1, const IntPoint &p2, const IntPoint &p3) {
     if (p1 == p3 || p1 == p2 || p3 == p2) return false;
     if (p1.X != p3.X) return (p2.X > p1.X) == (p2.X < p3.X);
     return (p2.Y > p1.Y) == (p2.Y < p3.Y);
 }
 
-void SwapPoints(IntPoint& a, IntPoint& b) { std::swap(a, b); }
+void SwapPoints(IntPoint &a, IntPoint &b) { std::swap(a, b); }
 
-bool GetOverlapSegment(const IntPoint& a1, const IntPoint& a2, const IntPoint& b1, const IntPoint& b2, IntPoint& out1,
-                       IntPoint& out2) {
+bool GetOverlapSegment(const IntPoint &a1, const IntPoint &a2, const IntPoint &b1, const IntPoint &b2, IntPoint &out1,
+                       IntPoint &out2) {
     const bool alongX = (a1.Y > a2.Y ? a1.Y - a2.Y : a2.Y - a1.Y) < (a1.X > a2.X ? a1.X - a2.X : a2.X - a1.X);
-    auto key = [alongX](const IntPoint& p) { return alongX ? p.X : p.Y; };
-    const IntPoint& aLow = key(a1) < key(a2) ? a1 : a2;
-    const IntPoint& aHigh = key(a1) < key(a2) ? a2 : a1;
-    const IntPoint& bLow = key(b1) < key(b2) ? b1 : b2;
-    const IntPoint& bHigh = key(b1) < key(b2) ? b2 : b1;
+    auto key = [alongX](const IntPoint &p) { return alongX ? p.X : p.Y; };
+    const IntPoint &aLow = key(a1) < key(a2) ? a1 : a2;
+    const IntPoint &aHigh = key(a1) < key(a2) ? a2 : a1;
+    const IntPoint &bLow = key(b1) < key(b2) ? b1 : b2;
+    const IntPoint &bHigh = key(b1) < key(b2) ? b2 : b1;
     out1 = key(aLow) > key(bLow) ? aLow : bLow;
     out2 = key(aHigh) < key(bHigh) ? aHigh : bHigh;
     return key(out1) < key(out2);

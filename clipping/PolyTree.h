@@ -13,20 +13,20 @@ class PolyNode {
 public:
     PolyNode();
     virtual ~PolyNode() = default;
-    PolyNode(const PolyNode&) = delete;
-    PolyNode& operator=(const PolyNode&) = delete;
+    PolyNode(const PolyNode &) = delete;
+    PolyNode &operator=(const PolyNode &) = delete;
 
     int ChildCount() const;
-    void AddChild(PolyNode& child);
+    void AddChild(PolyNode &child);
     // Pre-order successor: walking it from the root visits every node.
-    PolyNode* GetNext() const;
-    PolyNode* GetNextSiblingUp() const;
+    PolyNode *GetNext() const;
+    PolyNode *GetNextSiblingUp() const;
     bool IsHole() const;
     bool IsOpen() const;
 
     Path contour;
-    std::vector<PolyNode*> childs;
-    PolyNode* parent;
+    std::vector<PolyNode *> childs;
+    PolyNode *parent;
     std::uint32_t index;
     bool isOpen;
     JoinType joinType;
@@ -38,15 +38,15 @@ class PolyTree : public PolyNode {
 public:
     PolyTree() = default;
     ~PolyTree() override;
-    PolyTree(const PolyTree&) = delete;
-    PolyTree& operator=(const PolyTree&) = delete;
+    PolyTree(const PolyTree &) = delete;
+    PolyTree &operator=(const PolyTree &) = delete;
 
     void Clear();
-    PolyNode* GetFirst() const;
+    PolyNode *GetFirst() const;
     // The number of contours reachable from the root.
     int Total() const;
 
-    std::vector<PolyNode*> allNodes;
+    std::vector<PolyNode *> allNodes;
 };
 
 }  // namespace clip

@@ -4,14 +4,14 @@
 
 namespace clip {
 
-void SimplifyPolygon(const Path& in, Paths& out, PolyFillType fill) { SimplifyPolygons(Paths{in}, out, fill); }
+void SimplifyPolygon(const Path &in, Paths &out, PolyFillType fill) { SimplifyPolygons(Paths{in}, out, fill); }
 
-void SimplifyPolygons(const Paths& in, Paths& out, PolyFillType fill) {
+void SimplifyPolygons(const Paths &in, Paths &out, PolyFillType fill) {
     Engine engine(StrictlySimple);
     engine.AddPaths(in, Subject, true);
     engine.Execute(Union, out, fill, fill);
 }
 
-void SimplifyPolygons(Paths& polys, PolyFillType fill) { SimplifyPolygons(polys, polys, fill); }
+void SimplifyPolygons(Paths &polys, PolyFillType fill) { SimplifyPolygons(polys, polys, fill); }
 
 }  // namespace clip

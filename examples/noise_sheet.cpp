@@ -19,8 +19,8 @@ using noise::FractalType;
 using noise::Noise;
 using noise::NoiseType;
 
-constexpr int kPixels = 96;   // grid points along a side
-constexpr int kScale = 2;     // picture units per grid point
+constexpr int kPixels = 96;  // grid points along a side
+constexpr int kScale = 2;    // picture units per grid point
 constexpr int kColumns = 4;
 constexpr int kMargin = 16, kLabel = 22;
 constexpr int kTile = kPixels * kScale;
@@ -94,7 +94,9 @@ void WriteTile(std::FILE *out, const std::vector<float> &values, int left, int t
     for (int j = 0; j < kPixels; ++j) {
         int i = 0;
         while (i < kPixels) {
-            const auto grey = [&](int k) { return static_cast<int>((values[j * kPixels + k] - *lo) / span * 31.0f + 0.5f) * 255 / 31; };
+            const auto grey = [&](int k) {
+                return static_cast<int>((values[j * kPixels + k] - *lo) / span * 31.0f + 0.5f) * 255 / 31;
+            };
             const int g = grey(i);
             int end = i + 1;
             while (end < kPixels && grey(end) == g) ++end;
@@ -118,8 +120,9 @@ int main(int argc, char **argv) {
     const int rows = (static_cast<int>(panels.size()) + kColumns - 1) / kColumns;
     const int width = kMargin + kColumns * (kTile + kMargin);
     const int height = kMargin + rows * (kLabel + kTile + kMargin);
-    std::fprintf(out, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" shape-rendering=\"crispEdges\">\n",
-                 width, height);
+    std::fprintf(
+        out, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" shape-rendering=\"crispEdges\">\n",
+        width, height);
     std::fprintf(out, "<rect width=\"%d\" height=\"%d\" fill=\"#ffffff\"/>\n", width, height);
     for (std::size_t p = 0; p < panels.size(); ++p) {
         const int left = kMargin + static_cast<int>(p % kColumns) * (kTile + kMargin);

@@ -169,7 +169,8 @@ long double check_tree(const clip::PolyNode &node, const Bounds &allowed, bool h
         if (clip::Orientation(child->contour) != (clip::Area(child->contour) >= 0))
             fail("orientation disagrees with area");
         const long double area = exact_area(child->contour);
-        if (holes_expected ? !(area < 0) : !(area > 0)) fail(holes_expected ? "hole not negative" : "outer ring not positive");
+        if (holes_expected ? !(area < 0) : !(area > 0))
+            fail(holes_expected ? "hole not negative" : "outer ring not positive");
         covered += area;
         covered += check_tree(*child, allowed, !holes_expected, depth + 1);
     }
@@ -226,15 +227,18 @@ int offset_one(FuzzedDataProvider &in) {
         kinds.emplace_back(static_cast<clip::JoinType>(in.ConsumeIntegralInRange<int>(0, 2)),
                            static_cast<clip::EndType>(in.ConsumeIntegralInRange<int>(0, 4)));
     const double delta = offset_delta(in, range);
-    const double miter_limit = in.ConsumeIntegralInRange<int>(0, 15) == 0 ? std::numeric_limits<double>::quiet_NaN()
-                                                                           : in.ConsumeFloatingPointInRange<double>(0, 10);
+    const double miter_limit = in.ConsumeIntegralInRange<int>(0, 15) == 0
+                                   ? std::numeric_limits<double>::quiet_NaN()
+                                   : in.ConsumeFloatingPointInRange<double>(0, 10);
     // Arcs of at most about a hundred steps per turn keep a run short; 0 takes the fallback.
     const double fraction = in.ConsumeFloatingPointInRange<double>(-0.001, 0.5);
     const double arc_tolerance = fraction <= 0 ? 0.0 : std::max(std::fabs(delta) * fraction, 1e-3 * std::fabs(delta));
     if (arc_tolerance == 0 && !(std::fabs(delta) <= 1e4)) return 0;
     if (show) {
-        std::fprintf(stderr, "offset %.17g, miter limit %.17g, arc tolerance %.17g\n", delta, miter_limit, arc_tolerance);
-        for (std::size_t i = 0; i < paths.size(); ++i) std::fprintf(stderr, "join %d end %d ", kinds[i].first, kinds[i].second);
+        std::fprintf(stderr, "offset %.17g, miter limit %.17g, arc tolerance %.17g\n", delta, miter_limit,
+                     arc_tolerance);
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            std::fprintf(stderr, "join %d end %d ", kinds[i].first, kinds[i].second);
         print_paths("\npaths", paths);
     }
     clip::Offsetter offsetter(miter_limit, arc_tolerance);

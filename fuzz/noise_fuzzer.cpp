@@ -53,7 +53,8 @@ float Number(FuzzedDataProvider &in, float lo, float hi) {
             return f;
         }
         case 1: {
-            const float whole = std::ldexp(in.ConsumeFloatingPointInRange<float>(1, 2), in.ConsumeIntegralInRange<int>(24, 64));
+            const float whole =
+                std::ldexp(in.ConsumeFloatingPointInRange<float>(1, 2), in.ConsumeIntegralInRange<int>(24, 64));
             return in.ConsumeBool() ? -std::round(whole) : std::round(whole);
         }
         default: return in.ConsumeFloatingPointInRange<float>(lo, hi);
@@ -97,8 +98,7 @@ bool FiniteSettings(const noise::Noise &n) {
 double Weights(const noise::Noise &n, float first, int octaves) {
     float amp = first;
     double sum = 0;
-    for (int i = 0; i < std::max(1, octaves); ++i, amp *= n.GetFractalGain())
-        sum += std::fabs(amp);
+    for (int i = 0; i < std::max(1, octaves); ++i, amp *= n.GetFractalGain()) sum += std::fabs(amp);
     return sum;
 }
 
@@ -109,7 +109,8 @@ double FractalBound(const noise::Noise &n, double k) {
     const FractalType type = n.GetFractalType();
     if (type < FractalType::FBM || type > FractalType::RigidMulti) return 0;
     const double term = std::max(1.0, 2 * k - 1);
-    return term * Weights(n, 1, n.GetFractalOctaves()) * (type == FractalType::RigidMulti ? 1 : std::fabs(n.GetFractalBounding()));
+    return term * Weights(n, 1, n.GetFractalOctaves()) *
+           (type == FractalType::RigidMulti ? 1 : std::fabs(n.GetFractalBounding()));
 }
 
 // The farthest the nearest (d1) and second nearest (d2) feature points can lie.
@@ -273,8 +274,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const float value = Sample(n, sampler, c);
         const double bound = Bound(n, sampler);
         if (show)
-            std::fprintf(stderr, "sampler %d at (%.9g, %.9g, %.9g, %.9g): %.9g within %.9g\n", sampler, c[0], c[1], c[2],
-                         c[3], value, bound);
+            std::fprintf(stderr, "sampler %d at (%.9g, %.9g, %.9g, %.9g): %.9g within %.9g\n", sampler, c[0], c[1],
+                         c[2], c[3], value, bound);
         // Float rounding: the curves overshoot 1 by about 1e-6, the sums add their own. An
         // infinite coordinate may give NaN (a frequency of 0), a NaN one always may.
         const bool excused = !finite && !(std::fabs(value) <= HUGE_VAL);

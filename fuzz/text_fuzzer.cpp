@@ -52,7 +52,8 @@ void check_reads_back(const T &value, const std::string &form, const char *what)
 template <typename T>
 void check_printed(const T &value) {
     const std::string printed = value.ToString();
-    if (T::FromString(printed.c_str(), nullptr).ToString() != printed) fail("the printed form changes", printed.c_str());
+    if (T::FromString(printed.c_str(), nullptr).ToString() != printed)
+        fail("the printed form changes", printed.c_str());
 }
 
 template <typename T>
@@ -72,7 +73,8 @@ void check_type<math::Plane>(const char *text) {
     const math::Plane plane = math::Plane::FromString(text, &end);
     check_end(text, end);
     check_reads_back(plane, plane.SerializeToString(), "the serialized form reads back otherwise");
-    if (!std::isnan(plane.d)) check_reads_back(plane, plane.SerializeToCodeString(), "the code form reads back otherwise");
+    if (!std::isnan(plane.d))
+        check_reads_back(plane, plane.SerializeToCodeString(), "the code form reads back otherwise");
     check_printed(plane);
 }
 
@@ -112,16 +114,29 @@ void check_polygon(const char *text) {
     check_end(text, end);
     const math::Polygon back = math::Polygon::FromString(polygon.SerializeToString().c_str(), nullptr);
     bool same = back.vertices.size() == polygon.vertices.size();
-    for (size_t i = 0; same && i < polygon.vertices.size(); ++i) same = bit_equal(back.vertices[i], polygon.vertices[i]);
+    for (size_t i = 0; same && i < polygon.vertices.size(); ++i)
+        same = bit_equal(back.vertices[i], polygon.vertices[i]);
     if (!same) fail("the polygon's serialized form reads back otherwise", text);
 }
 
 using Reader = void (*)(const char *);
 const Reader readers[] = {
-    check_float, check_double, check_hex, check_point_vec, check_polygon,
-    check_type<math::float2>, check_type<math::float3>, check_type<math::float4>, check_type<math::Quat>,
-    check_type<math::Line>, check_type<math::Ray>, check_type<math::LineSegment>, check_type<math::Plane>,
-    check_type<math::Triangle>, check_type<math::AABB>, check_type<math::OBB>,
+    check_float,
+    check_double,
+    check_hex,
+    check_point_vec,
+    check_polygon,
+    check_type<math::float2>,
+    check_type<math::float3>,
+    check_type<math::float4>,
+    check_type<math::Quat>,
+    check_type<math::Line>,
+    check_type<math::Ray>,
+    check_type<math::LineSegment>,
+    check_type<math::Plane>,
+    check_type<math::Triangle>,
+    check_type<math::AABB>,
+    check_type<math::OBB>,
 };
 
 }  // namespace

@@ -41,9 +41,7 @@ inline float Finite(float f) {
 
 // The float of lattice point `point`, which lies within a cell of f; the largest float for
 // an infinity, which the position may yet be scaled by.
-inline float LatticeFloat(float f, std::int32_t point) {
-    return Whole(f) ? Finite(f) : static_cast<float>(point);
-}
+inline float LatticeFloat(float f, std::int32_t point) { return Whole(f) ? Finite(f) : static_cast<float>(point); }
 
 // From f to lattice point `point` within a cell of it.
 inline float ToLattice(float f, std::int32_t point) { return Whole(f) ? 0.0f : static_cast<float>(point) - f; }

@@ -41,9 +41,12 @@ std::unique_ptr<Noise> Noise::SetCellularNoiseLookup(std::unique_ptr<Noise> look
 template <FractalType T, class... C>
 float Noise::FractalSum(Kernel<C...> kernel, C... c) const {
     const auto shape = [](float v) {
-        if constexpr (T == FractalType::Billow) return std::fabs(v) * 2 - 1;
-        else if constexpr (T == FractalType::RigidMulti) return 1 - std::fabs(v);
-        else return v;
+        if constexpr (T == FractalType::Billow)
+            return std::fabs(v) * 2 - 1;
+        else if constexpr (T == FractalType::RigidMulti)
+            return 1 - std::fabs(v);
+        else
+            return v;
     };
     float sum = shape((this->*kernel)(m_perm.Octave(0), c...));
     float amp = 1;
@@ -52,11 +55,15 @@ float Noise::FractalSum(Kernel<C...> kernel, C... c) const {
         amp *= m_gain;
         const float octave = shape((this->*kernel)(m_perm.Octave(i), c...)) * amp;
         // Rigid multifractal subtracts the later octaves and is left unscaled.
-        if constexpr (T == FractalType::RigidMulti) sum -= octave;
-        else sum += octave;
+        if constexpr (T == FractalType::RigidMulti)
+            sum -= octave;
+        else
+            sum += octave;
     }
-    if constexpr (T == FractalType::RigidMulti) return sum;
-    else return sum * m_fractalBounding;
+    if constexpr (T == FractalType::RigidMulti)
+        return sum;
+    else
+        return sum * m_fractalBounding;
 }
 
 template <class... C>

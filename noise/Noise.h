@@ -33,13 +33,29 @@
 namespace noise {
 
 enum class NoiseType : std::int32_t {
-    Value = 0, ValueFractal, Perlin, PerlinFractal, Simplex, SimplexFractal, Cellular, WhiteNoise, Cubic, CubicFractal
+    Value = 0,
+    ValueFractal,
+    Perlin,
+    PerlinFractal,
+    Simplex,
+    SimplexFractal,
+    Cellular,
+    WhiteNoise,
+    Cubic,
+    CubicFractal
 };
 enum class FractalType : std::int32_t { FBM = 0, Billow, RigidMulti };
 // Euclidean is the squared length; Natural the sum of it and the Manhattan length.
 enum class CellularDistanceFunction : std::int32_t { Euclidean = 0, Manhattan, Natural };
 enum class CellularReturnType : std::int32_t {
-    CellValue = 0, NoiseLookup, Distance, Distance2, Distance2Add, Distance2Sub, Distance2Mul, Distance2Div
+    CellValue = 0,
+    NoiseLookup,
+    Distance,
+    Distance2,
+    Distance2Add,
+    Distance2Sub,
+    Distance2Mul,
+    Distance2Div
 };
 
 class Noise {

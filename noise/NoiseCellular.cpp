@@ -113,7 +113,7 @@ float Noise::Cellular(const float (&p)[D]) const {
     if (HasNaN(p)) return std::numeric_limits<float>::quiet_NaN();
     float best = 999999;
     std::int32_t closest[D] = {};
-    ForEachNeighbour(m_perm, m_cellularDistanceFunction, p, [&](float d, const std::int32_t (&cell)[D]) {
+    ForEachNeighbour(m_perm, m_cellularDistanceFunction, p, [&](float d, const std::int32_t(&cell)[D]) {
         if (d < best) {
             best = d;
             std::copy(cell, cell + D, closest);
@@ -121,16 +121,20 @@ float Noise::Cellular(const float (&p)[D]) const {
     });
     switch (m_cellularReturnType) {
         case CellularReturnType::CellValue:
-            if constexpr (D == 2) return Hash(m_seed, closest[0], closest[1]);
-            else return Hash(m_seed, closest[0], closest[1], closest[2]);
+            if constexpr (D == 2)
+                return Hash(m_seed, closest[0], closest[1]);
+            else
+                return Hash(m_seed, closest[0], closest[1], closest[2]);
         case CellularReturnType::NoiseLookup: {
             // Without a lookup generator there is nothing to sample.
             if (!m_cellularNoiseLookup) return 0;
             const std::uint8_t q = IndexOf(m_perm, closest);
             float at[D];
             for (int n = 0; n < D; ++n) at[n] = LatticeFloat(p[n], closest[n]) + CellTables<D>::offset[n][q];
-            if constexpr (D == 2) return m_cellularNoiseLookup->GetNoise(at[0], at[1]);
-            else return m_cellularNoiseLookup->GetNoise(at[0], at[1], at[2]);
+            if constexpr (D == 2)
+                return m_cellularNoiseLookup->GetNoise(at[0], at[1]);
+            else
+                return m_cellularNoiseLookup->GetNoise(at[0], at[1], at[2]);
         }
         case CellularReturnType::Distance: return best - 1;
         default: return 0;
@@ -142,7 +146,7 @@ float Noise::Cellular2Edge(const float (&p)[D]) const {
     if (!Known(m_cellularDistanceFunction)) return 0;
     if (HasNaN(p)) return std::numeric_limits<float>::quiet_NaN();
     float d1 = 999999, d2 = 999999;
-    ForEachNeighbour(m_perm, m_cellularDistanceFunction, p, [&](float d, const std::int32_t (&)[D]) {
+    ForEachNeighbour(m_perm, m_cellularDistanceFunction, p, [&](float d, const std::int32_t(&)[D]) {
         d2 = std::fmax(std::fmin(d2, d), d1);
         d1 = std::fmin(d1, d);
     });

@@ -2,6 +2,9 @@
 
 namespace noise {
 
+// The tables keep the rows they are read in.
+// clang-format off
+
 const float GRAD_X[12] = {1, -1, 1, -1, 1, -1, 1, -1, 0, 0, 0, 0};
 const float GRAD_Y[12] = {1, 1, -1, -1, 0, 0, 0, 0, 1, -1, 1, -1};
 const float GRAD_Z[12] = {0, 0, 0, 0, 1, 1, -1, -1, 1, 1, -1, -1};
@@ -305,5 +308,7 @@ const float CELL_2D_Y[256] = {
     0.443887264f, -0.0505292714f, -0.383066833f, 0.0126985312f, -0.427532464f, 0.41923812f,
     -0.215860888f, 0.320244193f, 0.00925159268f,
 };
+
+// clang-format on
 
 }  // namespace noise

@@ -85,7 +85,6 @@ VALUE step_copy(VALUE row, CopyStep step) {
     return copy;
 }
 
-
 // n entries made by make(i), built as the engine builds its results, with no interrupt checks.
 template <class Make>
 VALUE floor_array(int n, Make &&make) {
@@ -108,9 +107,8 @@ extern "C" VALUE bench_points(VALUE, VALUE count) {
 extern "C" VALUE bench_point_records(VALUE, VALUE count, VALUE normal) {
     return guarded("bench_point_records", [&] {
         const int n = read_count(count);
-        const VALUE records = floor_array(n, [&](size_t i) {
-            return new_point_record(new_point(nth_point(static_cast<int>(i))), normal, 0.0f);
-        });
+        const VALUE records = floor_array(
+            n, [&](size_t i) { return new_point_record(new_point(nth_point(static_cast<int>(i))), normal, 0.0f); });
         return status_triple(false, true, records);
     });
 }
@@ -147,7 +145,8 @@ extern "C" VALUE bench_copies(VALUE, VALUE rows, VALUE count, VALUE step) {
     return guarded("bench_copies", [&] {
         const CopyStep kind = read_copy_step(step);
         const int n = read_count_of(rows, count);
-        const VALUE copies = floor_array(n, [&](size_t i) { return step_copy(record_at(rows, static_cast<long>(i)), kind); });
+        const VALUE copies =
+            floor_array(n, [&](size_t i) { return step_copy(record_at(rows, static_cast<long>(i)), kind); });
         return kind == CopyStep::area_filter ? status_triple(false, true, copies) : copies;
     });
 }

@@ -12,7 +12,7 @@ namespace clip {
 namespace {
 
 // The crossing when one edge is vertical (delta X 0) and the other is not.
-void CrossVertical(const TEdge& vertical, const TEdge& other, IntPoint& pt) {
+void CrossVertical(const TEdge &vertical, const TEdge &other, IntPoint &pt) {
     pt.X = vertical.bottom.X;
     if (IsHorizontal(other)) {
         pt.Y = other.bottom.Y;
@@ -27,7 +27,7 @@ void CrossVertical(const TEdge& vertical, const TEdge& other, IntPoint& pt) {
 // crossing's Y: the exact crossing lies within half a row of that Y, so a sound X always
 // is, while b1 and b2 above, beyond the low range, lose whole units and may put X far off
 // a steep edge yet within both edges' spans.
-std::int64_t NearSteeperEdge(const TEdge& e, const IntPoint& pt) {
+std::int64_t NearSteeperEdge(const TEdge &e, const IntPoint &pt) {
     const std::int64_t below = TopX(e, pt.Y + 1);
     const std::int64_t above = TopX(e, pt.Y - 1);
     return std::clamp(pt.X, std::min(below, above), std::max(below, above));
@@ -36,7 +36,7 @@ std::int64_t NearSteeperEdge(const TEdge& e, const IntPoint& pt) {
 // The scan line nearest to where e1, left of e2 at the beam's bottom botY and right of it at
 // its top topY, crosses e2: the exact order of the two edges is bisected down to adjacent
 // scan lines, and the crossing's Y before rounding picks between them.
-std::int64_t CrossingScanLine(const TEdge& e1, const TEdge& e2, std::int64_t topY, std::int64_t botY) {
+std::int64_t CrossingScanLine(const TEdge &e1, const TEdge &e2, std::int64_t topY, std::int64_t botY) {
     std::int64_t swapped = topY, unswapped = botY;
     while (unswapped - swapped > 1) {
         const std::int64_t mid = swapped + (unswapped - swapped) / 2;
@@ -51,7 +51,7 @@ std::int64_t CrossingScanLine(const TEdge& e1, const TEdge& e2, std::int64_t top
 
 }  // namespace
 
-void IntersectPoint(const TEdge& e1, const TEdge& e2, std::int64_t topY, bool useFullRange, IntPoint& pt) {
+void IntersectPoint(const TEdge &e1, const TEdge &e2, std::int64_t topY, bool useFullRange, IntPoint &pt) {
     pt = IntPoint();
     if (e1.dx == e2.dx) {
         pt.Y = e1.current.Y;
@@ -70,7 +70,7 @@ void IntersectPoint(const TEdge& e1, const TEdge& e2, std::int64_t topY, bool us
         pt.Y = Round(q);
         pt.X = e1Steeper ? Round(e1.dx * q + b1) : Round(e2.dx * q + b2);
     }
-    const TEdge& steeper = e1Steeper ? e1 : e2;
+    const TEdge &steeper = e1Steeper ? e1 : e2;
     if (useFullRange) {
         // Beyond the low range the doubles above can lose more than a scanbeam's height; the
         // edges did swap within the beam, so a crossing off it is looked for there. One on it
@@ -104,18 +104,18 @@ void IntersectPoint(const TEdge& e1, const TEdge& e2, std::int64_t topY, bool us
     if (left <= right) pt.X = std::clamp(pt.X, left, right);
 }
 
-long double CrossingY(const TEdge& e1, const TEdge& e2) {
+long double CrossingY(const TEdge &e1, const TEdge &e2) {
     using L = long double;
     // On the line of edge e, x = bottom.X + (y - bottom.Y) * delta.X / delta.Y.
     const L dx1 = e1.delta.X, dy1 = e1.delta.Y, dx2 = e2.delta.X, dy2 = e2.delta.Y;
     const L denominator = dx1 * dy2 - dx2 * dy1;
     if (denominator == 0) return e1.current.Y;
-    const L numerator = (L(e2.bottom.X) - L(e1.bottom.X)) * dy1 * dy2 + L(e1.bottom.Y) * dx1 * dy2 -
-                        L(e2.bottom.Y) * dx2 * dy1;
+    const L numerator =
+        (L(e2.bottom.X) - L(e1.bottom.X)) * dy1 * dy2 + L(e1.bottom.Y) * dx1 * dy2 - L(e2.bottom.Y) * dx2 * dy1;
     return numerator / denominator;
 }
 
-bool IntersectListSort(const IntersectNode& node1, const IntersectNode& node2) {
+bool IntersectListSort(const IntersectNode &node1, const IntersectNode &node2) {
     if (node1.pt.Y != node2.pt.Y) return node2.pt.Y < node1.pt.Y;
     return node2.y < node1.y;
 }

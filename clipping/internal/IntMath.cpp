@@ -18,6 +18,6 @@ std::int64_t CheckedSub(std::int64_t a, std::int64_t b) {
     return difference;
 }
 
-void Swap(std::int64_t& a, std::int64_t& b) { std::swap(a, b); }
+void Swap(std::int64_t &a, std::int64_t &b) { std::swap(a, b); }
 
 }  // namespace clip

@@ -27,6 +27,6 @@ inline std::int64_t Round(double value) {
 std::int64_t CheckedAdd(std::int64_t a, std::int64_t b);
 std::int64_t CheckedSub(std::int64_t a, std::int64_t b);
 
-void Swap(std::int64_t& a, std::int64_t& b);
+void Swap(std::int64_t &a, std::int64_t &b);
 
 }  // namespace clip

@@ -9,10 +9,10 @@
 
 namespace clip {
 
-double Area(const OutPt* pts) {
+double Area(const OutPt *pts) {
     if (!pts) return 0;
     double sum = 0;
-    const OutPt* op = pts;
+    const OutPt *op = pts;
     do {
         sum += (static_cast<double>(op->prev->pt.X) + static_cast<double>(op->pt.X)) *
                (static_cast<double>(op->prev->pt.Y) - static_cast<double>(op->pt.Y));
@@ -21,18 +21,18 @@ double Area(const OutPt* pts) {
     return sum * 0.5;
 }
 
-double Area(const OutRec& record) { return Area(record.pts); }
+double Area(const OutRec &record) { return Area(record.pts); }
 
 namespace {
 
 // Twice the area as the results list the ring, as the sum of the cross products of its
 // vertices taken relative to the first. Within the low range every product fits 64 bits.
-int NarrowAreaSign(const OutPt* pts) {
-    const IntPoint& o = pts->pt;
+int NarrowAreaSign(const OutPt *pts) {
+    const IntPoint &o = pts->pt;
     Int128 sum = 0;
-    const OutPt* op = pts;
+    const OutPt *op = pts;
     do {
-        const OutPt* b = op->prev;  // along prev, as the results list the ring
+        const OutPt *b = op->prev;  // along prev, as the results list the ring
         sum += (op->pt.X - o.X) * (b->pt.Y - o.Y) - (b->pt.X - o.X) * (op->pt.Y - o.Y);
         op = b;
     } while (op != pts);
@@ -61,16 +61,17 @@ private:
 
 // Adds twice the ring's area, as the sum of the cross products of its vertices relative to o:
 // for any coordinates each product is exact in 128 bits.
-void AddTwiceArea(const OutPt* pts, const IntPoint& o, WideSum& sum) {
-    const OutPt* op = pts;
+void AddTwiceArea(const OutPt *pts, const IntPoint &o, WideSum &sum) {
+    const OutPt *op = pts;
     do {
-        const OutPt* b = op->prev;
-        sum.Add((Int128(op->pt.X) - o.X) * (Int128(b->pt.Y) - o.Y) - (Int128(b->pt.X) - o.X) * (Int128(op->pt.Y) - o.Y));
+        const OutPt *b = op->prev;
+        sum.Add((Int128(op->pt.X) - o.X) * (Int128(b->pt.Y) - o.Y) -
+                (Int128(b->pt.X) - o.X) * (Int128(op->pt.Y) - o.Y));
         op = b;
     } while (op != pts);
 }
 
-int WideAreaSign(const OutPt* pts) {
+int WideAreaSign(const OutPt *pts) {
     WideSum sum;
     AddTwiceArea(pts, pts->pt, sum);
     return sum.Sign();
@@ -78,21 +79,21 @@ int WideAreaSign(const OutPt* pts) {
 
 }  // namespace
 
-int AreaSign(const OutPt* pts, bool useFullRange) {
+int AreaSign(const OutPt *pts, bool useFullRange) {
     if (!pts) return 0;
     return useFullRange ? WideAreaSign(pts) : NarrowAreaSign(pts);
 }
 
-int SummedAreaSign(const std::vector<const OutPt*>& rings) {
+int SummedAreaSign(const std::vector<const OutPt *> &rings) {
     WideSum sum;
-    for (const OutPt* ring : rings) AddTwiceArea(ring, rings.front()->pt, sum);
+    for (const OutPt *ring : rings) AddTwiceArea(ring, rings.front()->pt, sum);
     return sum.Sign();
 }
 
-int PointCount(const OutPt* pts) {
+int PointCount(const OutPt *pts) {
     if (!pts) return 0;
     int count = 0;
-    const OutPt* p = pts;
+    const OutPt *p = pts;
     do {
         ++count;
         p = p->next;
@@ -100,13 +101,13 @@ int PointCount(const OutPt* pts) {
     return count;
 }
 
-bool RunsBackAlong(const OutPt* a, const OutPt* b) {
+bool RunsBackAlong(const OutPt *a, const OutPt *b) {
     if (PointCount(a) != PointCount(b)) return false;
-    const OutPt* start = b;
+    const OutPt *start = b;
     do {
         if (start->pt == a->pt) {
-            const OutPt* p = a->next;
-            const OutPt* q = start->prev;
+            const OutPt *p = a->next;
+            const OutPt *q = start->prev;
             while (p != a && p->pt == q->pt) {
                 p = p->next;
                 q = q->prev;
@@ -118,27 +119,27 @@ bool RunsBackAlong(const OutPt* a, const OutPt* b) {
     return false;
 }
 
-void ReversePolyPtLinks(OutPt* pts) {
+void ReversePolyPtLinks(OutPt *pts) {
     if (!pts) return;
-    OutPt* p = pts;
+    OutPt *p = pts;
     do {
         std::swap(p->next, p->prev);
         p = p->prev;  // the former next
     } while (p != pts);
 }
 
-void DisposeOutPts(OutPt*& pts) {
+void DisposeOutPts(OutPt *&pts) {
     if (!pts) return;
     pts->prev->next = nullptr;
     while (pts) {
-        OutPt* next = pts->next;
+        OutPt *next = pts->next;
         delete pts;
         pts = next;
     }
 }
 
-OutPt* DupOutPt(OutPt* op, bool insertAfter) {
-    OutPt* copy = new OutPt{op->index, op->pt, nullptr, nullptr};
+OutPt *DupOutPt(OutPt *op, bool insertAfter) {
+    OutPt *copy = new OutPt{op->index, op->pt, nullptr, nullptr};
     if (insertAfter) {
         copy->next = op->next;
         copy->prev = op;
@@ -153,17 +154,17 @@ OutPt* DupOutPt(OutPt* op, bool insertAfter) {
     return copy;
 }
 
-OutPt* ExcludeOp(OutPt* op) {
-    OutPt* result = op->prev;
+OutPt *ExcludeOp(OutPt *op) {
+    OutPt *result = op->prev;
     result->next = op->next;
     op->next->prev = result;
     result->index = 0;
     return result;
 }
 
-int PointInPolygon(const IntPoint& pt, const OutPt* op) {
+int PointInPolygon(const IntPoint &pt, const OutPt *op) {
     int inside = 0;
-    const OutPt* start = op;
+    const OutPt *start = op;
     do {
         if (PointOnEdgeOrCrossing(pt, op->pt, op->next->pt, inside)) return -1;
         op = op->next;
@@ -192,11 +193,11 @@ int SignOfProductDifference(Int128 a, Int128 b, Int128 c, Int128 d) {
 // Where the midpoint of the segment (a, b) lies against the ring: 0 outside, 1 inside, -1
 // on the boundary. The walk is that of PointInPolygon in doubled coordinates, where the
 // midpoint is a lattice point; exact, since the doubled differences reach 2^64.
-int MidpointInPolygon(const IntPoint& a, const IntPoint& b, const OutPt* ring) {
+int MidpointInPolygon(const IntPoint &a, const IntPoint &b, const OutPt *ring) {
     const Int128 mx = Int128(a.X) + b.X;
     const Int128 my = Int128(a.Y) + b.Y;
     int inside = 0;
-    const OutPt* op = ring;
+    const OutPt *op = ring;
     do {
         const Int128 px = 2 * Int128(op->pt.X) - mx, py = 2 * Int128(op->pt.Y) - my;
         const Int128 qx = 2 * Int128(op->next->pt.X) - mx, qy = 2 * Int128(op->next->pt.Y) - my;
@@ -217,8 +218,8 @@ int MidpointInPolygon(const IntPoint& a, const IntPoint& b, const OutPt* ring) {
 
 // The first of the given points that does not lie on ring2's boundary decides.
 template <class Locate>
-int FirstOffBoundary(const OutPt* ring1, Locate locate) {
-    const OutPt* op = ring1;
+int FirstOffBoundary(const OutPt *ring1, Locate locate) {
+    const OutPt *op = ring1;
     do {
         const int result = locate(op);
         if (result >= 0) return result;
@@ -229,18 +230,18 @@ int FirstOffBoundary(const OutPt* ring1, Locate locate) {
 
 }  // namespace
 
-bool Poly2ContainsPoly1(const OutPt* ring1, const OutPt* ring2) {
-    const int byVertex = FirstOffBoundary(ring1, [ring2](const OutPt* op) { return PointInPolygon(op->pt, ring2); });
+bool Poly2ContainsPoly1(const OutPt *ring1, const OutPt *ring2) {
+    const int byVertex = FirstOffBoundary(ring1, [ring2](const OutPt *op) { return PointInPolygon(op->pt, ring2); });
     if (byVertex >= 0) return byVertex > 0;
     // Every vertex on ring2's boundary, as when a join splits one ring in two: the parts
     // share vertices but not, in general, edges, so an edge midpoint tells inside from out.
-    const int byMidpoint = FirstOffBoundary(
-        ring1, [ring2](const OutPt* op) { return MidpointInPolygon(op->pt, op->next->pt, ring2); });
+    const int byMidpoint =
+        FirstOffBoundary(ring1, [ring2](const OutPt *op) { return MidpointInPolygon(op->pt, op->next->pt, ring2); });
     return byMidpoint != 0;
 }
 
-bool PointIsVertex(const IntPoint& pt, const OutPt* op) {
-    const OutPt* p = op;
+bool PointIsVertex(const IntPoint &pt, const OutPt *op) {
+    const OutPt *p = op;
     do {
         if (p->pt == pt) return true;
         p = p->next;
@@ -248,14 +249,14 @@ bool PointIsVertex(const IntPoint& pt, const OutPt* op) {
     return false;
 }
 
-bool GetOverlap(std::int64_t a1, std::int64_t a2, std::int64_t b1, std::int64_t b2, std::int64_t& left,
-                std::int64_t& right) {
+bool GetOverlap(std::int64_t a1, std::int64_t a2, std::int64_t b1, std::int64_t b2, std::int64_t &left,
+                std::int64_t &right) {
     left = std::max(std::min(a1, a2), std::min(b1, b2));
     right = std::min(std::max(a1, a2), std::max(b1, b2));
     return left < right;
 }
 
-void LinkRuns(OutPt* op1, OutPt* op1b, OutPt* op2, OutPt* op2b, bool backward) {
+void LinkRuns(OutPt *op1, OutPt *op1b, OutPt *op2, OutPt *op2b, bool backward) {
     if (backward) {
         op1->prev = op2;
         op2->next = op1;
@@ -273,7 +274,7 @@ namespace {
 
 // Moves op along its horizontal run up to pt and leaves a duplicate at pt beside it, on the
 // side that survives; returns the duplicate.
-OutPt* SplitRunAt(OutPt*& op, bool leftToRight, const IntPoint& pt, bool discardLeft) {
+OutPt *SplitRunAt(OutPt *&op, bool leftToRight, const IntPoint &pt, bool discardLeft) {
     for (;;) {
         const std::int64_t x = op->next->pt.X;
         const bool onTheWay = leftToRight ? x <= pt.X && x >= op->pt.X : x >= pt.X && x <= op->pt.X;
@@ -282,7 +283,7 @@ OutPt* SplitRunAt(OutPt*& op, bool leftToRight, const IntPoint& pt, bool discard
     }
     if (leftToRight == discardLeft && op->pt.X != pt.X) op = op->next;
     const bool after = leftToRight != discardLeft;
-    OutPt* dup = DupOutPt(op, after);
+    OutPt *dup = DupOutPt(op, after);
     if (dup->pt != pt) {
         op = dup;
         op->pt = pt;
@@ -293,7 +294,7 @@ OutPt* SplitRunAt(OutPt*& op, bool leftToRight, const IntPoint& pt, bool discard
 
 }  // namespace
 
-bool JoinHorz(OutPt* op1, OutPt* op1b, OutPt* op2, OutPt* op2b, const IntPoint& pt, bool discardLeft) {
+bool JoinHorz(OutPt *op1, OutPt *op1b, OutPt *op2, OutPt *op2b, const IntPoint &pt, bool discardLeft) {
     const bool leftToRight1 = !(op1->pt.X > op1b->pt.X);
     const bool leftToRight2 = !(op2->pt.X > op2b->pt.X);
     if (leftToRight1 == leftToRight2) return false;
@@ -305,21 +306,21 @@ bool JoinHorz(OutPt* op1, OutPt* op1b, OutPt* op2, OutPt* op2b, const IntPoint& 
 
 namespace {
 
-double AbsSlope(const IntPoint& from, const IntPoint& to) {
+double AbsSlope(const IntPoint &from, const IntPoint &to) {
     if (from.Y == to.Y) return -kHorizontal;
     return std::fabs(static_cast<double>(to.X - from.X) / static_cast<double>(to.Y - from.Y));
 }
 
 // The nearest vertex at another point, walking along prev or next.
-const OutPt* NearestDistinct(const OutPt* op, bool forward) {
-    const OutPt* p = forward ? op->next : op->prev;
+const OutPt *NearestDistinct(const OutPt *op, bool forward) {
+    const OutPt *p = forward ? op->next : op->prev;
     while (p->pt == op->pt && p != op) p = forward ? p->next : p->prev;
     return p;
 }
 
 }  // namespace
 
-bool FirstIsBottomPt(const OutPt* btm1, const OutPt* btm2) {
+bool FirstIsBottomPt(const OutPt *btm1, const OutPt *btm2) {
     const double prev1 = AbsSlope(btm1->pt, NearestDistinct(btm1, false)->pt);
     const double next1 = AbsSlope(btm1->pt, NearestDistinct(btm1, true)->pt);
     const double prev2 = AbsSlope(btm2->pt, NearestDistinct(btm2, false)->pt);
@@ -327,24 +328,24 @@ bool FirstIsBottomPt(const OutPt* btm1, const OutPt* btm2) {
     return (prev1 >= prev2 && prev1 >= next2) || (next1 >= prev2 && next1 >= next2);
 }
 
-OutPt* GetBottomPt(OutPt* pts) {
-    OutPt* best = pts;
-    for (OutPt* p = pts->next; p != pts; p = p->next) {
+OutPt *GetBottomPt(OutPt *pts) {
+    OutPt *best = pts;
+    for (OutPt *p = pts->next; p != pts; p = p->next) {
         if (p->pt.Y > best->pt.Y || (p->pt.Y == best->pt.Y && p->pt.X < best->pt.X)) best = p;
     }
     // The same point may recur at non-adjacent vertices (a ring touching itself).
-    OutPt* const first = best;
-    for (OutPt* p = first->next; p != first; p = p->next) {
+    OutPt *const first = best;
+    for (OutPt *p = first->next; p != first; p = p->next) {
         if (p->pt == best->pt && p->next != best && p->prev != best && !FirstIsBottomPt(best, p)) best = p;
     }
     return best;
 }
 
-OutRec* GetLowermostRec(OutRec* rec1, OutRec* rec2) {
+OutRec *GetLowermostRec(OutRec *rec1, OutRec *rec2) {
     if (!rec1->bottomPt) rec1->bottomPt = GetBottomPt(rec1->pts);
     if (!rec2->bottomPt) rec2->bottomPt = GetBottomPt(rec2->pts);
-    const OutPt* b1 = rec1->bottomPt;
-    const OutPt* b2 = rec2->bottomPt;
+    const OutPt *b1 = rec1->bottomPt;
+    const OutPt *b2 = rec2->bottomPt;
     if (b1->pt.Y != b2->pt.Y) return b1->pt.Y > b2->pt.Y ? rec1 : rec2;
     if (b1->pt.X != b2->pt.X) return b1->pt.X < b2->pt.X ? rec1 : rec2;
     if (b1->next == b1) return rec2;
@@ -352,14 +353,14 @@ OutRec* GetLowermostRec(OutRec* rec1, OutRec* rec2) {
     return FirstIsBottomPt(b1, b2) ? rec1 : rec2;
 }
 
-bool Param1RightOfParam2(const OutRec* rec1, const OutRec* rec2, std::size_t maxSteps) {
-    for (const OutRec* r = rec1->firstLeft; r && maxSteps > 0; r = r->firstLeft, --maxSteps) {
+bool Param1RightOfParam2(const OutRec *rec1, const OutRec *rec2, std::size_t maxSteps) {
+    for (const OutRec *r = rec1->firstLeft; r && maxSteps > 0; r = r->firstLeft, --maxSteps) {
         if (r == rec2) return true;
     }
     return false;
 }
 
-OutRec* ParseFirstLeft(OutRec* rec, std::size_t maxSteps) {
+OutRec *ParseFirstLeft(OutRec *rec, std::size_t maxSteps) {
     while (rec && !rec->pts && maxSteps-- > 0) rec = rec->firstLeft;
     return rec && rec->pts ? rec : nullptr;
 }

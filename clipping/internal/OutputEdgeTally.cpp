@@ -40,7 +40,7 @@ void OutputEdgeTally::RotateUp(std::int32_t n) {
     Recount(n);
 }
 
-void OutputEdgeTally::InsertAfter(TEdge* edge, const TEdge* before) {
+void OutputEdgeTally::InsertAfter(TEdge *edge, const TEdge *before) {
     // A fixed sequence of priorities: the tree's shape never changes a result, only its cost.
     seed_ ^= seed_ << 13;
     seed_ ^= seed_ >> 17;
@@ -77,7 +77,7 @@ void OutputEdgeTally::InsertAfter(TEdge* edge, const TEdge* before) {
     while (nodes_[n].parent >= 0 && nodes_[nodes_[n].parent].priority < nodes_[n].priority) RotateUp(n);
 }
 
-void OutputEdgeTally::Remove(TEdge* edge) {
+void OutputEdgeTally::Remove(TEdge *edge) {
     const std::int32_t n = edge->tallyNode;
     if (n < 0) return;
     while (nodes_[n].left >= 0 && nodes_[n].right >= 0) {
@@ -92,7 +92,7 @@ void OutputEdgeTally::Remove(TEdge* edge) {
     free_.push_back(n);
 }
 
-void OutputEdgeTally::Exchange(TEdge* a, TEdge* b) {
+void OutputEdgeTally::Exchange(TEdge *a, TEdge *b) {
     const std::int32_t na = a->tallyNode, nb = b->tallyNode;
     if (na < 0 || nb < 0) return;
     nodes_[na].edge = b;
@@ -103,7 +103,7 @@ void OutputEdgeTally::Exchange(TEdge* a, TEdge* b) {
     Refresh(b);
 }
 
-void OutputEdgeTally::Replace(TEdge* edge, TEdge* successor) {
+void OutputEdgeTally::Replace(TEdge *edge, TEdge *successor) {
     const std::int32_t n = edge->tallyNode;
     if (n < 0) return;
     edge->tallyNode = -1;
@@ -112,14 +112,14 @@ void OutputEdgeTally::Replace(TEdge* edge, TEdge* successor) {
     Refresh(successor);
 }
 
-void OutputEdgeTally::Refresh(TEdge* edge) {
+void OutputEdgeTally::Refresh(TEdge *edge) {
     const std::int32_t n = edge->tallyNode;
     if (n < 0 || nodes_[n].feeds == Feeds(*edge)) return;
     nodes_[n].feeds = !nodes_[n].feeds;
     RecountUp(n);
 }
 
-std::int32_t OutputEdgeTally::FeedingBefore(const TEdge* edge) const {
+std::int32_t OutputEdgeTally::FeedingBefore(const TEdge *edge) const {
     std::int32_t n = edge->tallyNode;
     std::int32_t count = Count(nodes_[n].left);
     for (std::int32_t p = nodes_[n].parent; p >= 0; n = p, p = nodes_[p].parent) {
@@ -128,7 +128,7 @@ std::int32_t OutputEdgeTally::FeedingBefore(const TEdge* edge) const {
     return count;
 }
 
-const TEdge* OutputEdgeTally::Feeding(std::int32_t k) const {
+const TEdge *OutputEdgeTally::Feeding(std::int32_t k) const {
     std::int32_t n = root_;
     for (;;) {
         const std::int32_t left = Count(nodes_[n].left);

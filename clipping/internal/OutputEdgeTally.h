@@ -16,28 +16,28 @@ class OutputEdgeTally {
 public:
     void Clear();
     // Lists edge right after `before`, or first when before is null.
-    void InsertAfter(TEdge* edge, const TEdge* before);
-    void Remove(TEdge* edge);
+    void InsertAfter(TEdge *edge, const TEdge *before);
+    void Remove(TEdge *edge);
     // The two edges exchange their places.
-    void Exchange(TEdge* a, TEdge* b);
+    void Exchange(TEdge *a, TEdge *b);
     // The successor takes the place of an edge leaving the list.
-    void Replace(TEdge* edge, TEdge* successor);
+    void Replace(TEdge *edge, TEdge *successor);
     // Re-reads whether a listed edge feeds output (an unlisted one is ignored).
-    void Refresh(TEdge* edge);
+    void Refresh(TEdge *edge);
     // How many edges left of this listed edge feed output.
-    std::int32_t FeedingBefore(const TEdge* edge) const;
+    std::int32_t FeedingBefore(const TEdge *edge) const;
     // The k-th (from 0) feeding edge in list order.
-    const TEdge* Feeding(std::int32_t k) const;
+    const TEdge *Feeding(std::int32_t k) const;
 
 private:
     struct Node {
-        TEdge* edge;
+        TEdge *edge;
         std::int32_t left, right, parent;
         std::uint32_t priority;
         std::int32_t count;  // feeding edges in the subtree
         bool feeds;
     };
-    static bool Feeds(const TEdge& e) { return e.outIndex >= 0 && e.windDelta != 0; }
+    static bool Feeds(const TEdge &e) { return e.outIndex >= 0 && e.windDelta != 0; }
     std::int32_t Count(std::int32_t n) const { return n < 0 ? 0 : nodes_[n].count; }
     void Recount(std::int32_t n) { nodes_[n].count = Count(nodes_[n].left) + Count(nodes_[n].right) + nodes_[n].feeds; }
     void RecountUp(std::int32_t n);

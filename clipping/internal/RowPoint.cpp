@@ -15,7 +15,7 @@ namespace {
 constexpr std::int64_t kRows = 64;
 
 // Twice the X where the segment (a, b) crosses the row y2 / 2, nearly.
-long double RowX2(const IntPoint& a, const IntPoint& b, std::int64_t y2) {
+long double RowX2(const IntPoint &a, const IntPoint &b, std::int64_t y2) {
     const long double run = static_cast<long double>(Int128(b.X) - a.X);
     const long double rise = static_cast<long double>(Int128(b.Y) - a.Y);
     return 2.0L * a.X + static_cast<long double>(y2 - Int128(a.Y) * 2) * run / rise;
@@ -23,7 +23,7 @@ long double RowX2(const IntPoint& a, const IntPoint& b, std::int64_t y2) {
 
 }  // namespace
 
-bool CrossesRow(const IntPoint& a, const IntPoint& b, const RowPoint& p, int& side) {
+bool CrossesRow(const IntPoint &a, const IntPoint &b, const RowPoint &p, int &side) {
     const Int128 ay2 = Int128(a.Y) * 2, by2 = Int128(b.Y) * 2;
     if ((p.y2 < ay2) == (p.y2 < by2)) return false;
     // Twice the crossing's X minus x2, times dy = b.Y - a.Y: (2 a.X - x2) dy + (y2 - 2 a.Y) dx.
@@ -36,11 +36,11 @@ bool CrossesRow(const IntPoint& a, const IntPoint& b, const RowPoint& p, int& si
     return true;
 }
 
-bool RingWinding(const OutPt* pts, const RowPoint& p, int& winding) {
+bool RingWinding(const OutPt *pts, const RowPoint &p, int &winding) {
     winding = 0;
-    const OutPt* op = pts;
+    const OutPt *op = pts;
     do {
-        const OutPt* b = op->prev;  // along prev, as the results list the ring
+        const OutPt *b = op->prev;  // along prev, as the results list the ring
         int side = 0;
         if (CrossesRow(op->pt, b->pt, p, side)) {
             if (side == 0) return false;
@@ -51,7 +51,7 @@ bool RingWinding(const OutPt* pts, const RowPoint& p, int& winding) {
     return true;
 }
 
-double DistanceBound(const RowPoint& p, const IntPoint& a, const IntPoint& b) {
+double DistanceBound(const RowPoint &p, const IntPoint &a, const IntPoint &b) {
     // In doubled units, from p: exact in long doubles up to 2^64, which the range keeps to.
     const long double ax = static_cast<long double>(Int128(a.X) * 2 - p.x2);
     const long double ay = static_cast<long double>(Int128(a.Y) * 2 - p.y2);
@@ -66,9 +66,9 @@ double DistanceBound(const RowPoint& p, const IntPoint& a, const IntPoint& b) {
     return static_cast<double>(distance - error);
 }
 
-std::vector<RowPoint> InnerPoints(const OutPt* pts) {
+std::vector<RowPoint> InnerPoints(const OutPt *pts) {
     std::int64_t minY = pts->pt.Y, maxY = minY, minX2 = pts->pt.X, maxX2 = minX2;
-    const OutPt* op = pts;
+    const OutPt *op = pts;
     do {
         minY = std::min(minY, op->pt.Y);
         maxY = std::max(maxY, op->pt.Y);
@@ -88,7 +88,7 @@ std::vector<RowPoint> InnerPoints(const OutPt* pts) {
         std::vector<std::pair<long double, int>> crossings;  // X and the winding change there
         op = pts;
         do {
-            const OutPt* b = op->prev;
+            const OutPt *b = op->prev;
             if ((y2 < Int128(op->pt.Y) * 2) != (y2 < Int128(b->pt.Y) * 2))
                 crossings.emplace_back(RowX2(op->pt, b->pt, y2), b->pt.Y > op->pt.Y ? -1 : 1);
             op = b;
@@ -99,7 +99,8 @@ std::vector<RowPoint> InnerPoints(const OutPt* pts) {
             winding += crossings[i].second;
             if (winding == 0) continue;
             const long double middle = (crossings[i].first + crossings[i + 1].first) / 2;
-            points.push_back(RowPoint{static_cast<std::int64_t>(std::clamp<std::int64_t>(std::llround(middle), minX2, maxX2)), y2});
+            points.push_back(
+                RowPoint{static_cast<std::int64_t>(std::clamp<std::int64_t>(std::llround(middle), minX2, maxX2)), y2});
         }
     }
     return points;

@@ -17,18 +17,18 @@ struct RowPoint {
 
 // Whether the segment (a, b) crosses p's row, and then on which side of p: 1 right of it,
 // -1 left of it, 0 through it. Exact for any coordinates in range.
-bool CrossesRow(const IntPoint& a, const IntPoint& b, const RowPoint& p, int& side);
+bool CrossesRow(const IntPoint &a, const IntPoint &b, const RowPoint &p, int &side);
 
 // Winding number at p of the ring listed from pts along prev (positive inside a ring of
 // positive area); false when p lies on the ring.
-bool RingWinding(const OutPt* pts, const RowPoint& p, int& winding);
+bool RingWinding(const OutPt *pts, const RowPoint &p, int &winding);
 
 // The distance from p to the segment (a, b), less at most its error in long doubles: never
 // more than the true distance, for any coordinates in range.
-double DistanceBound(const RowPoint& p, const IntPoint& a, const IntPoint& b);
+double DistanceBound(const RowPoint &p, const IntPoint &a, const IntPoint &b);
 
 // Points strictly inside the ring (where its winding number is not zero): the middles of the
 // spans inside it along rows spread over its height.
-std::vector<RowPoint> InnerPoints(const OutPt* pts);
+std::vector<RowPoint> InnerPoints(const OutPt *pts);
 
 }  // namespace clip

@@ -25,15 +25,15 @@
 // header included for it below.
 #pragma once
 
-#include "engine/core/scene.h"              // loading
-#include "engine/steps/generators.h"        // generating
-#include "engine/steps/projection.h"        // dropping
-#include "engine/steps/seeds.h"             // seeds, definitions
-#include "engine/steps/area_filters.h"      // areas, object footprints
-#include "engine/steps/filters.h"           // falloff, altitude, slope; the boundary check
-#include "engine/steps/camera_collisions.h" // camera; collisions
-#include "engine/steps/transforms.h"        // scaling; instance transformations
-#include "engine/steps/preview.h"           // preview boxes, GUIDs
-#include "engine/steps/paint_areas.h"       // paint areas
-#include "engine/core/custom_axis.h"        // the custom-axis frame
-#include "engine/steps/erase_search.h"      // the erase tool
+#include "engine/core/scene.h"               // loading
+#include "engine/steps/generators.h"         // generating
+#include "engine/steps/projection.h"         // dropping
+#include "engine/steps/seeds.h"              // seeds, definitions
+#include "engine/steps/area_filters.h"       // areas, object footprints
+#include "engine/steps/filters.h"            // falloff, altitude, slope; the boundary check
+#include "engine/steps/camera_collisions.h"  // camera; collisions
+#include "engine/steps/transforms.h"         // scaling; instance transformations
+#include "engine/steps/preview.h"            // preview boxes, GUIDs
+#include "engine/steps/paint_areas.h"        // paint areas
+#include "engine/core/custom_axis.h"         // the custom-axis frame
+#include "engine/steps/erase_search.h"       // the erase tool

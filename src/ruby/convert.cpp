@@ -203,7 +203,8 @@ std::vector<engine::Definition> read_definitions(VALUE list, unsigned fields, co
             d.box_min = read_point(rb_ary_entry(def, kBoxMin), Where(def_at, kBoxMin));
             d.box_max = read_point(rb_ary_entry(def, kBoxMax), Where(def_at, kBoxMax));
         }
-        if (fields & kReadScale) d.scale_percent = read_double(rb_ary_entry(def, kScalePercent), Where(def_at, kScalePercent));
+        if (fields & kReadScale)
+            d.scale_percent = read_double(rb_ary_entry(def, kScalePercent), Where(def_at, kScalePercent));
         if (fields & kReadWeight) d.weight = read_float(rb_ary_entry(def, kWeight), Where(def_at, kWeight));
     }
     return definitions;
@@ -443,7 +444,8 @@ VALUE generated_record(const engine::GeneratedPoint &point) {
 }
 
 VALUE status_triple(bool aborted, bool confirmed, VALUE records) {
-    return protect([&] { return rb_ary_new_from_args(3, aborted ? Qtrue : Qfalse, confirmed ? Qtrue : Qfalse, records); });
+    return protect(
+        [&] { return rb_ary_new_from_args(3, aborted ? Qtrue : Qfalse, confirmed ? Qtrue : Qfalse, records); });
 }
 
 }  // namespace binding

@@ -79,9 +79,7 @@ auto at_place(const Where &at, F &&f) -> decltype(f()) {
     } catch (RubyJump &jump) {
         if (jump.where.empty()) jump.where = at.text();
         throw;
-    } catch (const engine::Error &error) {
-        throw engine::Error(error.kind(), at.text() + ": " + error.what());
-    }
+    } catch (const engine::Error &error) { throw engine::Error(error.kind(), at.text() + ": " + error.what()); }
 }
 
 // Arrays and Hashes. The checks are inline: a step checks every record and point it reads.
@@ -94,8 +92,8 @@ inline void check_hash(VALUE v, const Where &at) {
 }
 // Entry i >= 0 of an Array, nil past its end: rb_ary_entry, inline.
 inline VALUE entry_of(VALUE ary, long i) { return i < RARRAY_LEN(ary) ? RARRAY_AREF(ary, i) : Qnil; }
-int array_length(VALUE ary, const Where &at);           // TypeError unless an Array; RangeError past int
-VALUE array_entry(VALUE ary, long i, const Where &at);  // nil past the end; at: the Array's place
+int array_length(VALUE ary, const Where &at);                    // TypeError unless an Array; RangeError past int
+VALUE array_entry(VALUE ary, long i, const Where &at);           // nil past the end; at: the Array's place
 VALUE hash_value(VALUE hash, const char *key, const Where &at);  // under a String key, nil when missing
 // The Array's entries as they are now, kept apart from the Array itself: a conversion that
 // changes the Array later changes nothing read from it. Like every working Array of a step,
@@ -110,10 +108,10 @@ VALUE row_of(VALUE list, long i);
 // Integers and Floats, read without calling Ruby code and without raising: false for any
 // other value, which only read_double reads.
 bool plain_double(VALUE v, double &d);
-double read_double(VALUE v, const Where &at);  // Integer, Float or anything Float() accepts numerically
-float read_float(VALUE v, const Where &at);    // read_double narrowed to the nearest float
-int read_int(VALUE v, const Where &at);        // 32-bit; RangeError outside, Floats truncated
-bool read_flag(VALUE v);                       // Ruby truthiness
+double read_double(VALUE v, const Where &at);     // Integer, Float or anything Float() accepts numerically
+float read_float(VALUE v, const Where &at);       // read_double narrowed to the nearest float
+int read_int(VALUE v, const Where &at);           // 32-bit; RangeError outside, Floats truncated
+bool read_flag(VALUE v);                          // Ruby truthiness
 std::string read_text(VALUE v, const Where &at);  // TypeError for a non-String, ArgumentError for a NUL byte
 
 // Points: [x, y, z], read in that order.

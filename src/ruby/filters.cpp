@@ -19,9 +19,9 @@ static VALUE boundary_check(VALUE rows, VALUE settings, VALUE defs) {
     const engine::BoundaryMode m = mode == "distance" ? engine::BoundaryMode::distance
                                    : mode == "size"   ? engine::BoundaryMode::size
                                                       : engine::BoundaryMode::other;
-    const std::vector<engine::Definition> definitions =
-        m == engine::BoundaryMode::size ? read_definitions(defs, kReadBox | kReadOrigin, defs_at)
-                                        : std::vector<engine::Definition>();
+    const std::vector<engine::Definition> definitions = m == engine::BoundaryMode::size
+                                                            ? read_definitions(defs, kReadBox | kReadOrigin, defs_at)
+                                                            : std::vector<engine::Definition>();
     VALUE list = snapshot(rows, at);
     RecordMemory memory;
     const std::vector<engine::PointRecord> &records =
@@ -31,8 +31,9 @@ static VALUE boundary_check(VALUE rows, VALUE settings, VALUE defs) {
             record.scale = r.scale();
             record.axis_scale = r.plan_axis_scale();
             // Only the size mode looks the definition up.
-            record.definition = m == engine::BoundaryMode::size ? r.definition_or_none(static_cast<int>(definitions.size()))
-                                                                : r.definition();
+            record.definition = m == engine::BoundaryMode::size
+                                    ? r.definition_or_none(static_cast<int>(definitions.size()))
+                                    : r.definition();
         });
     const std::vector<engine::Kept> kept = engine::boundary_check(records, {m, distance, percent}, definitions, pace);
     const VALUE result = kept_copies(list, kept, kScale, pace);
@@ -109,16 +110,16 @@ extern "C" VALUE cpp_area_falloff(VALUE, VALUE rows, VALUE density, VALUE scale,
     return guarded("cpp_area_falloff", [&] { return binding::area_falloff(rows, density, scale); });
 }
 
-extern "C" VALUE cpp_altitude_range(VALUE, VALUE rows, VALUE lo, VALUE hi, VALUE soft_lo, VALUE soft_hi,
-                                    VALUE density, VALUE scale, VALUE seed) {
+extern "C" VALUE cpp_altitude_range(VALUE, VALUE rows, VALUE lo, VALUE hi, VALUE soft_lo, VALUE soft_hi, VALUE density,
+                                    VALUE scale, VALUE seed) {
     return guarded("cpp_altitude_range", [&] {
         const engine::Range range = binding::read_range(lo, hi, soft_lo, soft_hi);
         return binding::range_filter(rows, engine::RangeOf::altitude, range, density, scale, seed);
     });
 }
 
-extern "C" VALUE cpp_slope_range(VALUE, VALUE rows, VALUE lo, VALUE hi, VALUE soft_lo, VALUE soft_hi,
-                                 VALUE density, VALUE scale, VALUE seed) {
+extern "C" VALUE cpp_slope_range(VALUE, VALUE rows, VALUE lo, VALUE hi, VALUE soft_lo, VALUE soft_hi, VALUE density,
+                                 VALUE scale, VALUE seed) {
     return guarded("cpp_slope_range", [&] {
         const engine::Range range = engine::in_radians(binding::read_range(lo, hi, soft_lo, soft_hi));
         return binding::range_filter(rows, engine::RangeOf::slope, range, density, scale, seed);

@@ -25,8 +25,10 @@ public:
         builder_.emplace(expected);
     }
     void take(const engine::GeneratedPoint *points, size_t count) override {
-        if (bare_points_) builder_->append(count, pace_, [&](size_t i) { return new_point(points[i].position); });
-        else builder_->append(count, pace_, [&](size_t i) { return generated_record(points[i]); });
+        if (bare_points_)
+            builder_->append(count, pace_, [&](size_t i) { return new_point(points[i].position); });
+        else
+            builder_->append(count, pace_, [&](size_t i) { return generated_record(points[i]); });
     }
     // [] when the generator made nothing.
     VALUE result() const { return builder_ ? builder_->finish() : new_array(); }
@@ -98,7 +100,7 @@ static VALUE generate_faces_points() {
 using binding::guarded;
 
 extern "C" VALUE cpp_generate_uniform_points(VALUE, VALUE sx, VALUE sy, VALUE jx, VALUE jy, VALUE ox, VALUE oy,
-                                              VALUE angle, VALUE seed) {
+                                             VALUE angle, VALUE seed) {
     return guarded("cpp_generate_uniform_points",
                    [&] { return binding::generate_uniform_points(sx, sy, jx, jy, ox, oy, angle, seed); });
 }

@@ -23,7 +23,8 @@ namespace detail {
 static void set_message(PendingRaise &pending, VALUE klass, const char *function, const char *text) {
     pending.klass = klass;
     const int length = snprintf(pending.message, sizeof pending.message, "%s: %s", function, text);
-    if (length >= static_cast<int>(sizeof pending.message)) memcpy(pending.message + sizeof pending.message - 4, "...", 4);
+    if (length >= static_cast<int>(sizeof pending.message))
+        memcpy(pending.message + sizeof pending.message - 4, "...", 4);
 }
 
 static VALUE engine_error_class(engine::ErrorKind kind) {
@@ -64,9 +65,7 @@ static void record_jump(PendingRaise &pending, const RubyJump &jump, const char 
 void record_exception(PendingRaise &pending, const char *function) {
     try {
         throw;
-    } catch (const RubyJump &jump) {
-        record_jump(pending, jump, function);
-    } catch (const RubyError &error) {
+    } catch (const RubyJump &jump) { record_jump(pending, jump, function); } catch (const RubyError &error) {
         set_message(pending, error.klass(), function, error.message());
     } catch (const engine::Error &error) {
         set_message(pending, engine_error_class(error.kind()), function, error.what());
@@ -78,9 +77,7 @@ void record_exception(PendingRaise &pending, const char *function) {
         set_message(pending, rb_eArgError, function, error.what());
     } catch (const std::exception &error) {
         set_message(pending, rb_eRuntimeError, function, error.what());
-    } catch (...) {
-        set_message(pending, rb_eRuntimeError, function, "unknown C++ exception");
-    }
+    } catch (...) { set_message(pending, rb_eRuntimeError, function, "unknown C++ exception"); }
 }
 
 void raise_pending(const PendingRaise &pending) {

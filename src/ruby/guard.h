@@ -39,9 +39,8 @@ template <class F>
 VALUE protect(F &&f) {
     using Fn = std::remove_reference_t<F>;
     int state = 0;
-    const VALUE result = rb_protect(
-        [](VALUE data) -> VALUE { return (*reinterpret_cast<Fn *>(data))(); },
-        reinterpret_cast<VALUE>(&f), &state);
+    const VALUE result = rb_protect([](VALUE data) -> VALUE { return (*reinterpret_cast<Fn *>(data))(); },
+                                    reinterpret_cast<VALUE>(&f), &state);
     if (state) throw RubyJump{state, {}};
     return result;
 }
@@ -66,9 +65,7 @@ VALUE guarded(const char *function, Body &&body) {
     detail::PendingRaise pending;
     try {
         return body();
-    } catch (...) {
-        detail::record_exception(pending, function);
-    }
+    } catch (...) { detail::record_exception(pending, function); }
     detail::raise_pending(pending);
 }
 

@@ -25,7 +25,8 @@ static std::vector<math::float3> read_geometry(VALUE points, const Where &at, in
     for (size_t j = 0; j < read.size(); ++j) {
         const math::float3 &p = read[j];
         if (!p.IsFinite())
-            throw RubyError(rb_eArgError, "%s: coordinates must be finite numbers within the float range, not [%g, %g, %g]",
+            throw RubyError(rb_eArgError,
+                            "%s: coordinates must be finite numbers within the float range, not [%g, %g, %g]",
                             Where(at, static_cast<long>(j)).text().c_str(), p.x, p.y, p.z);
     }
     return read;

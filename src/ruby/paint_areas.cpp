@@ -86,6 +86,7 @@ extern "C" VALUE cpp_paint_area_simplify_polytree(VALUE, VALUE tree, VALUE tol) 
 }
 
 extern "C" VALUE cpp_paint_area_path_orientation(VALUE, VALUE path) {
-    return guarded("cpp_paint_area_path_orientation",
-                   [&] { return clip::Orientation(binding::read_path(path, binding::Where("path"))) ? Qtrue : Qfalse; });
+    return guarded("cpp_paint_area_path_orientation", [&] {
+        return clip::Orientation(binding::read_path(path, binding::Where("path"))) ? Qtrue : Qfalse;
+    });
 }

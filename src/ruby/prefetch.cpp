@@ -38,8 +38,10 @@ void Prefetch::grandchildren(VALUE v) {
     const VALUE *e = entries(v);
     for (long k = 0; k < n && k < kEntries; ++k) {
         if (!heap_array(e[k])) continue;
-        if (embedded(e[k])) elements(e[k]);
-        else storage(e[k]);
+        if (embedded(e[k]))
+            elements(e[k]);
+        else
+            storage(e[k]);
     }
 }
 

@@ -42,18 +42,20 @@ static VALUE points_seeds(VALUE rows, VALUE seed) {
     const Where at("rows");
     const int n = array_length(rows, at);
     const int s = read_int(seed, Where("seed"));
-    store_blocks(n, pace, [&](int i) {
-        const VALUE row = entry_of(rows, i);
-        math::float3 position;
-        if (!takes_stores(row) || !plain_point(entry_of(row, kPosition), position))
-            return false;
-        rb_ary_store(row, kSeed, INT2FIX(engine::point_seed(s, position)));
-        return true;
-    }, [&](int i) {
-        const RecordReader r(rows, i, at);
-        const int point_seed = engine::point_seed(s, r.position());
-        array_store(r.row(), kSeed, INT2FIX(point_seed), Where(at, i));
-    });
+    store_blocks(
+        n, pace,
+        [&](int i) {
+            const VALUE row = entry_of(rows, i);
+            math::float3 position;
+            if (!takes_stores(row) || !plain_point(entry_of(row, kPosition), position)) return false;
+            rb_ary_store(row, kSeed, INT2FIX(engine::point_seed(s, position)));
+            return true;
+        },
+        [&](int i) {
+            const RecordReader r(rows, i, at);
+            const int point_seed = engine::point_seed(s, r.position());
+            array_store(r.row(), kSeed, INT2FIX(point_seed), Where(at, i));
+        });
     return rows;
 }
 
@@ -93,19 +95,22 @@ static VALUE points_defs(VALUE settings) {
     });
 
     const VALUE no_distance = float_value(-1.0);
-    store_blocks(n, pace, [&](int i) {
-        Prefetch::ahead<Depth::storage>(points, i);
-        const VALUE row = rb_ary_entry(points, i);
-        if (!takes_stores(row)) return false;
-        rb_ary_store(row, kDefinition, INT2FIX(dealt[i]));
-        rb_ary_store(row, kDistance, no_distance);
-        return true;
-    }, [&](int i) {
-        const Where row_at(points_at, i);
-        const VALUE row = array_entry(points, i, points_at);
-        array_store(row, kDefinition, INT2FIX(dealt[i]), row_at);
-        array_store(row, kDistance, no_distance, row_at);
-    });
+    store_blocks(
+        n, pace,
+        [&](int i) {
+            Prefetch::ahead<Depth::storage>(points, i);
+            const VALUE row = rb_ary_entry(points, i);
+            if (!takes_stores(row)) return false;
+            rb_ary_store(row, kDefinition, INT2FIX(dealt[i]));
+            rb_ary_store(row, kDistance, no_distance);
+            return true;
+        },
+        [&](int i) {
+            const Where row_at(points_at, i);
+            const VALUE row = array_entry(points, i, points_at);
+            array_store(row, kDefinition, INT2FIX(dealt[i]), row_at);
+            array_store(row, kDistance, no_distance, row_at);
+        });
     return points;
 }
 

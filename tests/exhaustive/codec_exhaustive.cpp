@@ -40,8 +40,9 @@ int main(int argc, char **argv) {
     std::vector<std::thread> pool;
     for (int i = 0; i < threads; ++i) pool.emplace_back(work);
     for (std::thread &t : pool) t.join();
-    std::printf("codec_exhaustive: %llu floats, %llu failures, %llu written as \"%%.17g\" (shortest digits not proven)\n",
-                static_cast<unsigned long long>(kCount), static_cast<unsigned long long>(failures.load()),
-                static_cast<unsigned long long>(unproven.load()));
+    std::printf(
+        "codec_exhaustive: %llu floats, %llu failures, %llu written as \"%%.17g\" (shortest digits not proven)\n",
+        static_cast<unsigned long long>(kCount), static_cast<unsigned long long>(failures.load()),
+        static_cast<unsigned long long>(unproven.load()));
     return failures == 0 ? 0 : 1;
 }

@@ -56,8 +56,10 @@ TimeLimitPrompt::TimeLimitPrompt(const TimeBudget &budget, StepHooks &hooks)
 void TimeLimitPrompt::reading(clock_t now) {
     if (confirmed_ || aborted_) return;
     if (!(static_cast<double>(now - start_) / 1000000.0 > budget_)) return;
-    if (hooks_.ask_abort(warning_text_)) aborted_ = true;
-    else confirmed_ = true;
+    if (hooks_.ask_abort(warning_text_))
+        aborted_ = true;
+    else
+        confirmed_ = true;
 }
 
 }  // namespace engine

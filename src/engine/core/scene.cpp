@@ -27,9 +27,11 @@ struct Bounds2D {
 };
 
 std::shared_ptr<const Scene> &scene_slot() {
-    static std::shared_ptr<const Scene> scene = std::make_shared<const Scene>(Scene{
-        SceneKind::none, std::make_shared<const Surface>(std::vector<std::vector<math::float3>>{}, false, math::Quat::identity),
-        std::make_shared<const Curves>(), std::make_shared<const ObjectAreas>(std::vector<std::vector<std::vector<math::float3>>>{})});
+    static std::shared_ptr<const Scene> scene = std::make_shared<const Scene>(
+        Scene{SceneKind::none,
+              std::make_shared<const Surface>(std::vector<std::vector<math::float3>>{}, false, math::Quat::identity),
+              std::make_shared<const Curves>(),
+              std::make_shared<const ObjectAreas>(std::vector<std::vector<std::vector<math::float3>>>{})});
     return scene;
 }
 
@@ -45,8 +47,10 @@ Surface::Surface(std::vector<std::vector<math::float3>> vertices, bool rotate, c
         std::vector<math::float3> &face = vertices[i];
         for (size_t j = 0; j < face.size(); ++j) {
             if (rotate) face[j] = q.Transform(face[j]);
-            if (j == 0) bounds.start(face[j]);
-            else bounds.extend(face[j]);
+            if (j == 0)
+                bounds.start(face[j]);
+            else
+                bounds.extend(face[j]);
         }
         faces_[i].vertices = std::move(face);
         bounds_.Enclose(faces_[i]);

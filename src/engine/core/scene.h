@@ -27,7 +27,7 @@ public:
     const std::vector<math::Polygon> &faces() const { return faces_; }
     const std::vector<math::AABB2D> &face_bounds() const { return face_bounds_; }  // x and y of each face
     const math::AABB &bounds() const { return bounds_; }  // around all vertices; negative infinity for none
-    const ProjectionIndex &projection_index() const;       // made at its first use
+    const ProjectionIndex &projection_index() const;      // made at its first use
 
 private:
     std::vector<math::Polygon> faces_;

@@ -22,7 +22,8 @@ public:
     // The entry at position, as the swaps so far left it.
     int &at(int position) {
         const std::size_t mask = slots_.size() - 1;
-        std::size_t i = static_cast<std::size_t>(static_cast<std::uint64_t>(position) * 0x9E3779B97F4A7C15ull >> (64 - bits_));
+        std::size_t i =
+            static_cast<std::size_t>(static_cast<std::uint64_t>(position) * 0x9E3779B97F4A7C15ull >> (64 - bits_));
         while (slots_[i].position != position && slots_[i].position >= 0) i = (i + 1) & mask;
         if (slots_[i].position < 0) slots_[i] = {position, definition_at(position)};
         return slots_[i].definition;

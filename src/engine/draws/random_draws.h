@@ -21,12 +21,12 @@ void rng_seed(unsigned seed);
 void rng_seed_offset(int seed, float v);
 int trunc_i32_sat(float v);
 
-float unit_draw();        // rand() / 2147483647.0 in double, narrowed: [0, 1]
+float unit_draw();          // rand() / 2147483647.0 in double, narrowed: [0, 1]
 float unit_value(int raw);  // the same of a number already drawn
-float percentage_draw();  // unit_draw() * 100 in float
-float fraction_draw();    // (float)rand() * 2^-31: [0, 1], 1 only by rounding of the largest draws
+float percentage_draw();    // unit_draw() * 100 in float
+float fraction_draw();      // (float)rand() * 2^-31: [0, 1], 1 only by rounding of the largest draws
 
-bool rand_bool(float pct);         // pct >= percentage_draw()
-bool falloff(float a, float b);    // (a / b) * 100 >= percentage_draw()
+bool rand_bool(float pct);       // pct >= percentage_draw()
+bool falloff(float a, float b);  // (a / b) * 100 >= percentage_draw()
 
 }  // namespace engine

@@ -16,7 +16,7 @@ namespace engine {
 // words are written into the library's own array, and setstate takes that array back with
 // its new position. False, with nothing changed, when the library runs another type.
 static bool install_system_state(const random_data &state) {
-    constexpr std::int32_t kTypes = 5;       // how setstate encodes the type with the position
+    constexpr std::int32_t kTypes = 5;        // how setstate encodes the type with the position
     constexpr std::int32_t kDefaultType = 3;  // the additive generator of 31 words
     constexpr int kWords = 31;
     static std::int32_t scratch[kWords + 1] = {kDefaultType};  // the default type at position 0

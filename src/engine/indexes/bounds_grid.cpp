@@ -42,7 +42,9 @@ BoundsGrid::BoundsGrid(const std::vector<math::AABB2D> &bounds) {
     const double members = static_cast<double>(
         std::count_if(bounds.begin(), bounds.end(), [](const math::AABB2D &b) { return !holds_nothing(b); }));
     const uint32_t n = static_cast<uint32_t>(bounds.size());
-    const auto span = [&](const PlanGrid &grid, uint32_t k, CellSpan &cells) { return span_of(bounds[k], grid, cells); };
+    const auto span = [&](const PlanGrid &grid, uint32_t k, CellSpan &cells) {
+        return span_of(bounds[k], grid, cells);
+    };
     grid_ = coarsened(PlanGrid::of_square_cells(finite_extent(bounds), members, kMostCellsPerAxis), n,
                       kEntriesPerMember * bounds.size() + 64, span);
     lists_ = list_by_cell(grid_, n, span, column_major);

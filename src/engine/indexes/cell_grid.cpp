@@ -38,9 +38,12 @@ void CellGrid::choose_axes(double x_first, double x_last, double y_first, double
     const double side = std::floor(std::sqrt(cap));
     x_.folded = !(nx <= side);  // at most one axis is that short, or no fold were needed
     y_.folded = !(ny <= side);
-    if (!x_.folded) y_.count = static_cast<long>(cap / nx);
-    else if (!y_.folded) x_.count = static_cast<long>(cap / ny);
-    else x_.count = y_.count = static_cast<long>(side);
+    if (!x_.folded)
+        y_.count = static_cast<long>(cap / nx);
+    else if (!y_.folded)
+        x_.count = static_cast<long>(cap / ny);
+    else
+        x_.count = y_.count = static_cast<long>(side);
 }
 
 CellGrid::CellGrid(const std::vector<Footprint> &footprints, const std::vector<uint32_t> &visit_place,
@@ -71,10 +74,10 @@ CellGrid::CellGrid(const std::vector<Footprint> &footprints, const std::vector<u
     const auto cell_of_member = [&](uint32_t k) { return cell[k]; };
     start_ = counting_sort(static_cast<uint32_t>(which.size()), static_cast<size_t>(x_.count * y_.count),
                            cell_of_member, [&](uint32_t k, uint32_t slot) {
-        const Footprint &f = footprints[which[k]];
-        members_[slot] = {f.centre.x, f.centre.y, f.radius, visit_place[which[k]]};
-        heights_[slot] = f.centre.z;
-    });
+                               const Footprint &f = footprints[which[k]];
+                               members_[slot] = {f.centre.x, f.centre.y, f.radius, visit_place[which[k]]};
+                               heights_[slot] = f.centre.z;
+                           });
 }
 
 }  // namespace engine

@@ -81,11 +81,11 @@ private:
     uint32_t cell_of(float x, float y) const;
     void choose_axes(double x_first, double x_last, double y_first, double y_last, size_t members);
 
-    double per_size_;                 // the reciprocal of the cells' size
-    Axis x_, y_;                      // cell (column i along x, row j along y) is j * x_.count + i
-    std::vector<uint32_t> start_;     // cell k holds members start_[k] .. start_[k + 1] - 1
+    double per_size_;              // the reciprocal of the cells' size
+    Axis x_, y_;                   // cell (column i along x, row j along y) is j * x_.count + i
+    std::vector<uint32_t> start_;  // cell k holds members start_[k] .. start_[k + 1] - 1
     std::vector<GridMember> members_;
-    std::vector<float> heights_;      // the members' centre z, by slot
+    std::vector<float> heights_;  // the members' centre z, by slot
 };
 
 // The indices of the cells numbered lo .. hi, which may lie outside the grid. Inline: every

@@ -54,8 +54,8 @@ private:
 
     FootprintIndex &index_;
     Pace &pace_;
-    std::vector<PlanBox> group_reaches_;  // with the grid's margin
-    std::vector<uint32_t> kept_;  // the groups each block keeps, a block's after its parent's
+    std::vector<PlanBox> group_reaches_;               // with the grid's margin
+    std::vector<uint32_t> kept_;                       // the groups each block keeps, a block's after its parent's
     std::vector<std::pair<uint32_t, double>> listed_;  // a cell's triangles and how near they come
 };
 
@@ -233,8 +233,7 @@ Clearance FootprintIndex::clearance(const math::float3 &p) const {
 
 // Its triangles that can give p the least square; `margin` < infinity when the group's
 // bounds hold from p.
-void FootprintIndex::measure_group(const Group &group, const math::float3 &p, double margin,
-                                   float &least_sq) const {
+void FootprintIndex::measure_group(const Group &group, const math::float3 &p, double margin, float &least_sq) const {
     for (uint32_t i = group.first; i < group.end; ++i)
         if (!(margin < HUGE_VAL && reaches_[i].reach(margin).distance_sq(p.x, p.y) > least_sq))
             measure(pieces_[i].triangle, p, least_sq);
@@ -248,9 +247,7 @@ Clearance FootprintIndex::clearance_unindexed(const math::float3 &p) const {
     const PlanBox at{x, y, x, y};
     const bool bounded = p.z == 0.0f && std::isfinite(x) && std::isfinite(y) && in_range(at);
     const double margin = rounding_margin(std::max({largest_, std::fabs(x), std::fabs(y)}));
-    const auto margin_for = [&](const Group &g) {
-        return bounded && g.bounds.holds_over(at) ? margin : HUGE_VAL;
-    };
+    const auto margin_for = [&](const Group &g) { return bounded && g.bounds.holds_over(at) ? margin : HUGE_VAL; };
     const auto lower_sq = [&](const Group &g) {
         const double m = margin_for(g);
         return m < HUGE_VAL ? g.bounds.reach(m).distance_sq(x, y) : 0.0;

@@ -70,8 +70,8 @@ private:
     std::vector<TriangleReach> reaches_;  // of each triangle
     std::vector<Piece> pieces_;           // of each triangle
     std::vector<Group> groups_;
-    double largest_ = HUGE_VAL;           // coordinate of the triangles whose bounds hold anywhere
-    double margin_ = 0;                   // the rounding margin within it
+    double largest_ = HUGE_VAL;  // coordinate of the triangles whose bounds hold anywhere
+    double margin_ = 0;          // the rounding margin within it
     PlanGrid grid_;
     std::vector<uint32_t> measured_always_;  // pieces whose bounds fail somewhere in the grid
     std::vector<Cell> cells_;

@@ -33,9 +33,7 @@ GridFates::GridFates(const CellGrid &grid, float members_radius, Pace &pace)
 
 // The sum of the radii, the members' at their largest, with room for the rounding of the
 // distance, and for squares of differences too small for a float.
-double GridFates::reach(float radius) const {
-    return (static_cast<double>(radius) + members_radius_) * 1.001 + 1e-22;
-}
+double GridFates::reach(float radius) const { return (static_cast<double>(radius) + members_radius_) * 1.001 + 1e-22; }
 
 bool GridFates::survives(uint32_t slot) {
     decide(slot);
@@ -52,9 +50,12 @@ void GridFates::decide(uint32_t slot) {
             continue;
         }
         const uint32_t earlier = pending_[waiting.next];
-        if (fate_[earlier] == kSurvives) close(kRemoved);
-        else if (fate_[earlier] == kRemoved) ++waiting.next;
-        else open(earlier);
+        if (fate_[earlier] == kSurvives)
+            close(kRemoved);
+        else if (fate_[earlier] == kRemoved)
+            ++waiting.next;
+        else
+            open(earlier);
     }
 }
 
@@ -94,8 +95,10 @@ void GridFates::open(uint32_t slot) {
 void GridFates::close(Fate fate) {
     const Frame done = frames_.back();
     frames_.pop_back();
-    if (fate == kSurvives) survive(done.slot, pending_.data() + done.split, pending_.data() + pending_.size());
-    else fate_[done.slot] = kRemoved;
+    if (fate == kSurvives)
+        survive(done.slot, pending_.data() + done.split, pending_.data() + pending_.size());
+    else
+        fate_[done.slot] = kRemoved;
     pending_.resize(done.first);
 }
 

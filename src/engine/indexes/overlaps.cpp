@@ -75,8 +75,10 @@ public:
         grid_.visit_near(f.centre.x, f.centre.y, fates_.reach(f.radius), [&](uint32_t begin, uint32_t end) {
             for (uint32_t s = begin; s < end && !blocked; ++s) {
                 if (fates_.known_removed(s) || !overlap(f, grid_.footprint(s))) continue;
-                if (grid_.member(s).visit < visit) blocked = fates_.survives(s);
-                else later_.push_back(s);
+                if (grid_.member(s).visit < visit)
+                    blocked = fates_.survives(s);
+                else
+                    later_.push_back(s);
             }
             return !blocked;
         });
@@ -99,8 +101,7 @@ private:
 // radius; the members' fates are decided by searches of it, in an order that reads the grid
 // where it lies together. Footprints that overlap nothing stay out of the grid and survive;
 // footprints larger than the cell radius go to their own list and are decided first.
-std::vector<bool> remove_overlaps(const std::vector<Footprint> &footprints, const std::vector<int> &order,
-                                  Pace &pace) {
+std::vector<bool> remove_overlaps(const std::vector<Footprint> &footprints, const std::vector<int> &order, Pace &pace) {
     std::vector<uint32_t> place(order.size());
     for (uint32_t k = 0; k < order.size(); ++k) place[order[k]] = k;
     const float radius = cell_radius(footprints);

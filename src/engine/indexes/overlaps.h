@@ -19,7 +19,6 @@ std::vector<bool> removed_by_overlaps(const std::vector<Footprint> &footprints, 
 // order (the reference) and a grid in plan view.
 std::vector<bool> remove_overlaps_by_scan(const std::vector<Footprint> &footprints, const std::vector<int> &order,
                                           Pace &pace);
-std::vector<bool> remove_overlaps(const std::vector<Footprint> &footprints, const std::vector<int> &order,
-                                  Pace &pace);
+std::vector<bool> remove_overlaps(const std::vector<Footprint> &footprints, const std::vector<int> &order, Pace &pace);
 
 }  // namespace engine

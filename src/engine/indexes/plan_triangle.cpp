@@ -7,11 +7,11 @@ namespace engine {
 
 namespace {
 
-constexpr double kEps = 0x1p-24;   // the float rounding unit
-constexpr float kLargest = 1e18f;  // vertex coordinates past this may overflow the test's products
-constexpr double kShortest = 2e-6; // a shorter first edge changes BasisU's choice
-constexpr double kSteepest = 100;  // the largest 1 / |normal z|
-constexpr double kTurn = 5e-4;     // the largest angle between the stored and the exact normal
+constexpr double kEps = 0x1p-24;    // the float rounding unit
+constexpr float kLargest = 1e18f;   // vertex coordinates past this may overflow the test's products
+constexpr double kShortest = 2e-6;  // a shorter first edge changes BasisU's choice
+constexpr double kSteepest = 100;   // the largest 1 / |normal z|
+constexpr double kTurn = 5e-4;      // the largest angle between the stored and the exact normal
 
 struct Shape {
     double largest;   // L: vertex coordinate, in magnitude

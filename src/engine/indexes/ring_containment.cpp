@@ -9,7 +9,7 @@
 
 namespace engine {
 
-static constexpr size_t kFewEdges = 16;   // fewer are simply all tested
+static constexpr size_t kFewEdges = 16;  // fewer are simply all tested
 static constexpr int kMostBands = 4096;
 static constexpr size_t kPlacementsPerEdge = 4;  // long edges make many bands wasteful
 static constexpr double kSettled = 1e-3;         // over three times the outline's drift
@@ -71,7 +71,8 @@ RingContainment::RingContainment(const math::Polygon &polygon, const math::Polyg
         const math::float3 &from = vertices[k == 0 ? n - 1 : k - 1], &to = vertices[k];
         const double v_from = along(from, axes.v), v_to = along(to, axes.v);
         const double v0 = std::min(v_from, v_to), v1 = std::max(v_from, v_to);
-        edges.push_back({from, to, v0 - margin, v1 + margin, std::max(along(from, axes.u), along(to, axes.u)) + margin});
+        edges.push_back(
+            {from, to, v0 - margin, v1 + margin, std::max(along(from, axes.u), along(to, axes.u)) + margin});
         low_ = std::min(low_, v0 - margin);
         high = std::max(high, v1 + margin);
     }

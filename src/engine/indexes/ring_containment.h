@@ -45,10 +45,10 @@ private:
     const math::Polygon &polygon_;
     math::PolygonAxes axes_;
     float thickness_sq_;
-    math::float3 normal_;        // u x v, as the test derives it
-    bool indexed_ = false;       // false: every point goes to Polygon::Contains
-    double settled_;             // see settled()
-    double largest_ = 0;         // coordinate of the vertices, in magnitude
+    math::float3 normal_;   // u x v, as the test derives it
+    bool indexed_ = false;  // false: every point goes to Polygon::Contains
+    double settled_;        // see settled()
+    double largest_ = 0;    // coordinate of the vertices, in magnitude
     double low_ = 0, band_height_ = 0;
     int bands_ = 0;
     std::vector<size_t> band_begin_;  // bands_ + 1 offsets into edges_

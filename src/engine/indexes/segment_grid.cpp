@@ -33,7 +33,8 @@ float nearest_sq_by_scan(const std::vector<math::LineSegment> &segments, const m
 class SegmentGrid::Search {
 public:
     Search(const math::float3 &p, double largest, float best)
-        : p_(p), margin_(rounding_margin(std::max({largest, std::fabs(double(p.x)), std::fabs(double(p.y))}))),
+        : p_(p),
+          margin_(rounding_margin(std::max({largest, std::fabs(double(p.x)), std::fabs(double(p.y))}))),
           best_(best) {
         update_reach();
     }
@@ -120,8 +121,9 @@ SegmentGrid::SegmentGrid(const std::vector<math::LineSegment> &segments) {
     largest_ = bounds.largest_coordinate();
     // About one cell for every eight segments: measuring a cell's segments in double is
     // cheap, walking many cells is not.
-    grid_ = coarsened(PlanGrid::of_square_cells(bounds, static_cast<double>(finite.size()) * kCellsPerSegment, kMaxSide),
-                      static_cast<uint32_t>(finite.size()), kPlacementsPerSegment * finite.size(), spans_of(finite));
+    grid_ =
+        coarsened(PlanGrid::of_square_cells(bounds, static_cast<double>(finite.size()) * kCellsPerSegment, kMaxSide),
+                  static_cast<uint32_t>(finite.size()), kPlacementsPerSegment * finite.size(), spans_of(finite));
     place(finite);
 }
 
@@ -133,8 +135,9 @@ static double inverse_length_sq(const math::LineSegment &s) {
 
 // Each cell's segments copied side by side, with the box around them.
 void SegmentGrid::place(const std::vector<math::LineSegment> &segments) {
-    const CellLists lists = list_by_cell(grid_, static_cast<uint32_t>(segments.size()), spans_of(segments),
-                                         [](const PlanGrid &grid, int column, int row) { return grid.index(column, row); });
+    const CellLists lists =
+        list_by_cell(grid_, static_cast<uint32_t>(segments.size()), spans_of(segments),
+                     [](const PlanGrid &grid, int column, int row) { return grid.index(column, row); });
     placed_.reserve(lists.items.size());
     for (const uint32_t k : lists.items) placed_.push_back(Placed{segments[k], inverse_length_sq(segments[k])});
     cells_.assign(grid_.cell_count(), Cell{});

@@ -33,14 +33,14 @@ private:
     };
     struct Cell {
         size_t begin = 0, end = 0;  // its segments in placed_
-        PlanBox box;             // around its segments
+        PlanBox box;                // around its segments
     };
     void place(const std::vector<math::LineSegment> &segments);
     bool unvisited_beyond(const CellSpan &visited, const Search &search) const;
     void visit(int column, int row, Search &search) const;
 
     std::vector<math::LineSegment> always_;  // scanned for every point: non-finite ends, or too few to index
-    std::vector<Placed> placed_;  // cell by cell; a segment sits in every cell its box meets
+    std::vector<Placed> placed_;             // cell by cell; a segment sits in every cell its box meets
     std::vector<Cell> cells_;
     PlanGrid grid_;  // over the finite segments
     double largest_ = 0;

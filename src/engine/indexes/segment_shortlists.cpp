@@ -81,7 +81,9 @@ public:
         largest_ = bounds.largest_coordinate();
     }
 
-    void build() { build(CellSpan{0, out_.cells_.columns() - 1, 0, out_.cells_.rows() - 1}, 0, pools_.size(), HUGE_VAL); }
+    void build() {
+        build(CellSpan{0, out_.cells_.columns() - 1, 0, out_.cells_.rows() - 1}, 0, pools_.size(), HUGE_VAL);
+    }
 
 private:
     // The pool is pools_[begin, end): the parent's list, pushed below its children's. No
@@ -128,8 +130,10 @@ private:
         const double limit = reach + 2 * margin, limit_sq = limit * limit;
         double dropped_sq = HUGE_VAL;
         for (size_t k = begin; k < end; ++k) {
-            if (gaps_sq_[k - begin] <= limit_sq) pools_.push_back(pools_[k]);
-            else dropped_sq = std::min(dropped_sq, gaps_sq_[k - begin]);
+            if (gaps_sq_[k - begin] <= limit_sq)
+                pools_.push_back(pools_[k]);
+            else
+                dropped_sq = std::min(dropped_sq, gaps_sq_[k - begin]);
         }
         rest = std::min(rest, std::sqrt(dropped_sq));
         nearest_gap = std::min(nearest_gap, std::sqrt(nearest_sq));

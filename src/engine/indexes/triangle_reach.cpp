@@ -11,7 +11,7 @@ namespace engine {
 static constexpr double kLargest = 1e9;
 static constexpr double kShortestEdge = 1e-6;
 static constexpr double kUnit = 1.0 / 16777216.0;  // a float's relative rounding, 2^-24
-static constexpr double kTiny = 1e-36;              // far above what underflowing products lose
+static constexpr double kTiny = 1e-36;             // far above what underflowing products lose
 
 // L and A as for the constructor below. Far from a thin triangle va, vb and vc lose their sign
 // to rounding, yet the tests still end at a vertex or an edge wherever the dot products with ab
@@ -47,8 +47,8 @@ static double decided_beyond(const math::Triangle &t, double longest, double are
     const double e = 4.01 * kUnit * longest * within + kTiny, b = longest * band;
     const double v = 4 * b * e + 2 * e * e + 4.01 * kUnit * (b + e) * (b + e) + kTiny;
     const double spread = 7 * e * longest / area;
-    const double by_bc = std::min(v / (area * bc) + spread,
-                                  (band + bc + 2 * e / ab) * ab * bc / area + 2 * e * longest / area);
+    const double by_bc =
+        std::min(v / (area * bc) + spread, (band + bc + 2 * e / ab) * ab * bc / area + 2 * e * longest / area);
     return 2 * std::max(v / (area * std::min(ab, ac)) + spread, by_bc);
 }
 

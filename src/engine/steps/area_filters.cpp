@@ -96,7 +96,9 @@ struct RecordState {
 }  // namespace
 
 static bool qualifies(AreaMode mode, const Outline &outline, const math::float3 &p) {
-    const auto contains = [&] { return outline.in_bounds(p) && outline.polygon.Contains(p, kThicknessSq, outline.axes); };
+    const auto contains = [&] {
+        return outline.in_bounds(p) && outline.polygon.Contains(p, kThicknessSq, outline.axes);
+    };
     switch (mode) {
         case AreaMode::curves: return true;
         case AreaMode::inside: return contains();
@@ -205,7 +207,8 @@ struct RecordSpread {
     // The part of the box within bounds, and about how many records lie in a part.
     PlanBox within(const math::AABB2D &bounds) const {
         return PlanBox{std::max(box.min_x, double(bounds.minCorner.x)), std::max(box.min_y, double(bounds.minCorner.y)),
-                       std::min(box.max_x, double(bounds.maxCorner.x)), std::min(box.max_y, double(bounds.maxCorner.y))};
+                       std::min(box.max_x, double(bounds.maxCorner.x)),
+                       std::min(box.max_y, double(bounds.maxCorner.y))};
     }
     double expected(const PlanBox &part) const {
         const double whole_area = (box.max_x - box.min_x) * (box.max_y - box.min_y);
@@ -347,8 +350,8 @@ static Prompted<std::vector<Kept>> filter_indexed(const std::vector<PointRecord>
 }
 
 Prompted<std::vector<Kept>> area_filter(const std::vector<PointRecord> &records,
-                                          const std::vector<OutlinePoints> &outlines, const AreaSettings &settings,
-                                          TimeLimitPrompt &prompt) {
+                                        const std::vector<OutlinePoints> &outlines, const AreaSettings &settings,
+                                        TimeLimitPrompt &prompt) {
     const ReseedingScope stream;  // the step draws from a stream of its own
     std::vector<Outline> built;
     built.reserve(outlines.size());
@@ -362,7 +365,7 @@ Prompted<std::vector<Kept>> area_filter(const std::vector<PointRecord> &records,
 }
 
 Prompted<std::vector<Kept>> object_area_filter(const ObjectAreas &areas, const std::vector<PointRecord> &records,
-                                                 TimeLimitPrompt &prompt) {
+                                               TimeLimitPrompt &prompt) {
     Prompted<std::vector<Kept>> out;
     out.result.reserve(records.size());  // cheaper than growing through a million records
     for (size_t i = 0; i < records.size(); ++i) {

@@ -30,11 +30,11 @@ using OutlinePoints = std::vector<math::float3>;
 // The filters keep records with, where it changes, the distance they take.
 // Records (their positions and distances) kept by the outlines, in input order.
 Prompted<std::vector<Kept>> area_filter(const std::vector<PointRecord> &records,
-                                          const std::vector<OutlinePoints> &outlines, const AreaSettings &settings,
-                                          TimeLimitPrompt &prompt);
+                                        const std::vector<OutlinePoints> &outlines, const AreaSettings &settings,
+                                        TimeLimitPrompt &prompt);
 
 // Records (their positions and distances) kept clear of the stored footprints.
 Prompted<std::vector<Kept>> object_area_filter(const ObjectAreas &areas, const std::vector<PointRecord> &records,
-                                                 TimeLimitPrompt &prompt);
+                                               TimeLimitPrompt &prompt);
 
 }  // namespace engine

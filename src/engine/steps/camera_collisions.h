@@ -22,7 +22,7 @@ struct CameraSettings {
     float eye_shift;  // moves the eye along the view; read only with the frustum on
     bool distance;
     float max_distance;
-    float falloff;    // read only with the distance on
+    float falloff;  // read only with the distance on
 };
 
 // The indices of the positions the camera keeps, in order.

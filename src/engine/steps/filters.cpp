@@ -17,8 +17,8 @@ static std::vector<float> footprint_radii(const std::vector<Definition> &definit
     for (const Definition &d : definitions) {
         const math::float3 &a = d.box_min, &b = d.box_max;
         const float centred_radius = std::max(b.y - a.y, b.x - a.x) * 0.5f * percent / 100.0f;
-        const float corner_radius = std::max({std::fabs(b.y), std::fabs(b.x), std::fabs(a.y), std::fabs(a.x)}) *
-                                    percent / 100.0f;
+        const float corner_radius =
+            std::max({std::fabs(b.y), std::fabs(b.x), std::fabs(a.y), std::fabs(a.x)}) * percent / 100.0f;
         radii.push_back(d.centred ? centred_radius : corner_radius);
     }
     return radii;
@@ -27,16 +27,14 @@ static std::vector<float> footprint_radii(const std::vector<Definition> &definit
 // Whether a record at its distance from the boundary stays; only asked for records that have one.
 static bool clear_of_boundary(const PointRecord &r, const BoundarySettings &settings, const std::vector<float> &radii) {
     switch (settings.mode) {
-        case BoundaryMode::distance:
-            return r.distance > settings.distance;
+        case BoundaryMode::distance: return r.distance > settings.distance;
         case BoundaryMode::size: {
             if (r.definition == -1) return false;
             check_definition_index(r.definition, static_cast<int>(radii.size()));
             const float s = static_cast<float>(r.scale);
             return r.distance > s * radii[r.definition] * std::max(r.axis_scale.x, r.axis_scale.y);
         }
-        case BoundaryMode::other:
-            break;
+        case BoundaryMode::other: break;
     }
     return false;
 }
@@ -49,7 +47,8 @@ std::vector<Kept> boundary_check(const std::vector<PointRecord> &records, const 
     for (size_t i = 0; i < records.size(); ++i) {
         pace.tick();
         const PointRecord &r = records[i];
-        if (r.distance == -1.0f || clear_of_boundary(r, settings, radii)) kept.push_back({static_cast<int>(i), false, 0.0f});
+        if (r.distance == -1.0f || clear_of_boundary(r, settings, radii))
+            kept.push_back({static_cast<int>(i), false, 0.0f});
     }
     return kept;
 }

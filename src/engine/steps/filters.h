@@ -44,10 +44,10 @@ struct Range {
 enum class RangeOf { altitude, slope };
 
 struct RangeSettings {
-    RangeOf of;    // the height of the position, or the angle of the normal from world up (radians)
-    Range range;   // in the tested value's unit
-    bool thin;     // drop by chance in the soft bands
-    bool scale;    // shrink in the soft bands
+    RangeOf of;   // the height of the position, or the angle of the normal from world up (radians)
+    Range range;  // in the tested value's unit
+    bool thin;    // drop by chance in the soft bands
+    bool scale;   // shrink in the soft bands
     int seed;
 };
 

@@ -124,7 +124,8 @@ static float grid_jitter(float step, float jitter) {
 
 static float advance(float coordinate, float step) {
     const float next = coordinate + step;
-    if (next == coordinate) fail(ErrorKind::range, "sx, sy: the grid spacing is too small to advance past %g", coordinate);
+    if (next == coordinate)
+        fail(ErrorKind::range, "sx, sy: the grid spacing is too small to advance past %g", coordinate);
     return next;
 }
 
@@ -151,8 +152,7 @@ static void surface_grid(const math::OBB &box, const GridSettings &g, Pace &pace
     points.finish();
 }
 
-void grid_points(const Surface &surface, float angle, int seed, const GridSettings &grid, Pace &pace,
-                 PointSink &sink) {
+void grid_points(const Surface &surface, float angle, int seed, const GridSettings &grid, Pace &pace, PointSink &sink) {
     const ReseedingScope stream;  // the step draws from a stream of its own
     const math::float3 *centre = first_vertex(surface);
     if (!centre) return;
@@ -249,8 +249,7 @@ static void face_points(const Surface &surface, math::LCG &lcg, float dens, floa
         for (long k = 0; v > static_cast<float>(k); ++k) {
             pace.tick();
             const float rem = v - static_cast<float>(k);
-            if (rem >= 1.0f || rem * 100.0f >= percentage_draw())
-                points.add({sampler.point(lcg), normal, 0.0f});
+            if (rem >= 1.0f || rem * 100.0f >= percentage_draw()) points.add({sampler.point(lcg), normal, 0.0f});
         }
     }
     points.finish();
@@ -284,8 +283,7 @@ static bool point_along(const std::vector<math::LineSegment> &curve, float t, Ge
     return false;
 }
 
-static void random_curve_points(const Curves &curves, int seed, float dens, float fac, Pace &pace,
-                                PointSink &sink) {
+static void random_curve_points(const Curves &curves, int seed, float dens, float fac, Pace &pace, PointSink &sink) {
     CountCheck total("density, factor: the density");
     for (const auto &curve : curves) total.add(std::ceil(dens * curve_length(curve) * fac));
     Batches points(sink, false, total.total());
@@ -312,8 +310,10 @@ void random_points(const Scene &scene, const DensitySettings &s, Pace &pace, Poi
     if (scene.kind == SceneKind::curve) {
         random_curve_points(*scene.curves, s.seed, s.density, s.factor, pace, sink);
     } else if (scene.kind == SceneKind::surface) {
-        if (s.above_faces) points_above_faces(*scene.surface, s.seed, s.density, s.factor, pace, sink);
-        else face_points(*scene.surface, lcg, s.density, s.factor, pace, sink);
+        if (s.above_faces)
+            points_above_faces(*scene.surface, s.seed, s.density, s.factor, pace, sink);
+        else
+            face_points(*scene.surface, lcg, s.density, s.factor, pace, sink);
     }
 }
 

@@ -24,8 +24,8 @@ void InstanceComposition::step(const Fast &fast, const Library &library) {
     m_ = library();
 }
 
-void InstanceComposition::look_at(const math::float3 &forward, const math::float3 &target,
-                                  const math::float3 &local_up, const math::float3 &world_up) {
+void InstanceComposition::look_at(const math::float3 &forward, const math::float3 &target, const math::float3 &local_up,
+                                  const math::float3 &world_up) {
     static const float no_translation[3] = {0.0f, 0.0f, 0.0f};
     step(
         [&](Rows &next) {

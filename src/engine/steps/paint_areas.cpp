@@ -56,8 +56,7 @@ std::vector<clip::PolyNode *> &childs_quat_trans(std::vector<clip::PolyNode *> &
 
 // A failed execution would leave an empty tree, which the caller would store as the new
 // area: the painting would be lost, so it is raised instead.
-static void execute(const clip::Paths &area, const clip::Path &brush, bool erase, clip::PolyTree &tree,
-                    Pace &pace) {
+static void execute(const clip::Paths &area, const clip::Path &brush, bool erase, clip::PolyTree &tree, Pace &pace) {
     try {
         clip::Engine clipping(0);
         clipping.SetCancelCheck([&pace] { pace.tick(); });
@@ -66,9 +65,7 @@ static void execute(const clip::Paths &area, const clip::Path &brush, bool erase
         if (!clipping.Execute(erase ? clip::Difference : clip::Union, tree, clip::EvenOdd, clip::EvenOdd))
             fail(ErrorKind::runtime, "paint area %s failed: the clipping did not complete; the area is unchanged",
                  erase ? "erase" : "union");
-    } catch (const clip::ClipError &error) {
-        fail(ErrorKind::range, "%s", error.what());
-    }
+    } catch (const clip::ClipError &error) { fail(ErrorKind::range, "%s", error.what()); }
 }
 
 std::unique_ptr<PaintResult> paint_union(clip::Paths area, clip::Path brush, bool erase, bool project,

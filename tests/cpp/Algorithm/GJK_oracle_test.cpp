@@ -101,7 +101,9 @@ struct Shapes {
     std::mt19937 rng;
     double scale;
 
-    float Uniform(double lo, double hi) { return static_cast<float>(std::uniform_real_distribution<double>(lo, hi)(rng)); }
+    float Uniform(double lo, double hi) {
+        return static_cast<float>(std::uniform_real_distribution<double>(lo, hi)(rng));
+    }
     float3 Point(double half) {
         const float x = Uniform(-half, half);
         const float y = Uniform(-half, half);
@@ -115,12 +117,14 @@ struct Shapes {
     }
     AABB Box() {
         const float3 c = Point(0.5 * scale);
-        const float3 h(Uniform(0.05 * scale, 0.6 * scale), Uniform(0.05 * scale, 0.6 * scale), Uniform(0.05 * scale, 0.6 * scale));
+        const float3 h(Uniform(0.05 * scale, 0.6 * scale), Uniform(0.05 * scale, 0.6 * scale),
+                       Uniform(0.05 * scale, 0.6 * scale));
         return AABB(c - h, c + h);
     }
     OBB Oriented() {
         const math::float3x3 r = Rotation();
-        const float3 h(Uniform(0.05 * scale, 0.6 * scale), Uniform(0.05 * scale, 0.6 * scale), Uniform(0.05 * scale, 0.6 * scale));
+        const float3 h(Uniform(0.05 * scale, 0.6 * scale), Uniform(0.05 * scale, 0.6 * scale),
+                       Uniform(0.05 * scale, 0.6 * scale));
         return OBB(Point(0.5 * scale), h, r.Col(0), r.Col(1), r.Col(2));
     }
     // A convex polygon: points on an ellipse at increasing angles, in a random plane.
@@ -134,7 +138,8 @@ struct Shapes {
         std::sort(angles.begin(), angles.end());
         Polygon polygon;
         for (double t : angles)
-            polygon.vertices.push_back(c + r * float3(static_cast<float>(a * std::cos(t)), static_cast<float>(b * std::sin(t)), 0.f));
+            polygon.vertices.push_back(
+                c + r * float3(static_cast<float>(a * std::cos(t)), static_cast<float>(b * std::sin(t)), 0.f));
         return polygon;
     }
 };
@@ -192,10 +197,20 @@ void Report(const char *kind, double scale, const Tally &t) {
 
 TEST(GJKOracleTest, VerdictsAgreeWithLibccd) {
     for (double scale : {0.01, 1.0, 1000.0}) {
-        Report("polygon x aabb", scale, Compare(scale, 1, [](Shapes &s) { return s.ConvexPolygon(); }, [](Shapes &s) { return s.Box(); }));
-        Report("polygon x obb", scale, Compare(scale, 2, [](Shapes &s) { return s.ConvexPolygon(); }, [](Shapes &s) { return s.Oriented(); }));
-        Report("aabb x aabb", scale, Compare(scale, 3, [](Shapes &s) { return s.Box(); }, [](Shapes &s) { return s.Box(); }));
-        Report("obb x obb", scale, Compare(scale, 4, [](Shapes &s) { return s.Oriented(); }, [](Shapes &s) { return s.Oriented(); }));
-        Report("aabb x polygon", scale, Compare(scale, 5, [](Shapes &s) { return s.Box(); }, [](Shapes &s) { return s.ConvexPolygon(); }));
+        Report("polygon x aabb", scale,
+               Compare(
+                   scale, 1, [](Shapes &s) { return s.ConvexPolygon(); }, [](Shapes &s) { return s.Box(); }));
+        Report("polygon x obb", scale,
+               Compare(
+                   scale, 2, [](Shapes &s) { return s.ConvexPolygon(); }, [](Shapes &s) { return s.Oriented(); }));
+        Report("aabb x aabb", scale,
+               Compare(
+                   scale, 3, [](Shapes &s) { return s.Box(); }, [](Shapes &s) { return s.Box(); }));
+        Report("obb x obb", scale,
+               Compare(
+                   scale, 4, [](Shapes &s) { return s.Oriented(); }, [](Shapes &s) { return s.Oriented(); }));
+        Report("aabb x polygon", scale,
+               Compare(
+                   scale, 5, [](Shapes &s) { return s.Box(); }, [](Shapes &s) { return s.ConvexPolygon(); }));
     }
 }

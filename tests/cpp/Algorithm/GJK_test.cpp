@@ -59,9 +59,7 @@ TEST(UpdateSimplexTest, SegmentBoundIsADistance) {
             int n = 2;
             const float3 d = UpdateSimplex(s, n);
             EXPECT_EQ(n, away > 1e-3f * 0.5f ? 2 : 0);
-            if (n == 2) {
-                EXPECT_LT(d.y, 0.f);
-            }
+            if (n == 2) { EXPECT_LT(d.y, 0.f); }
         }
     }
 }
@@ -200,8 +198,8 @@ TEST(GJKTest, PolygonAgainstBoxes) {
 // notch holds the box.
 TEST(GJKTest, EdgeTestsDecideAfterContact) {
     const AABB box(float3(0.8f, 0.8f, -0.1f), float3(1.2f, 1.2f, 0.1f));
-    const Polygon notch = MakePolygon({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {1.9f, 2, 0}, {1.9f, 0.1f, 0}, {0.1f, 0.1f, 0},
-                                       {0.1f, 2, 0}, {0, 2, 0}});
+    const Polygon notch = MakePolygon(
+        {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {1.9f, 2, 0}, {1.9f, 0.1f, 0}, {0.1f, 0.1f, 0}, {0.1f, 2, 0}, {0, 2, 0}});
     EXPECT_TRUE(notch.ConvexIntersects(box));
     EXPECT_FALSE(notch.Intersects(box));
     EXPECT_FALSE(box.Intersects(notch));

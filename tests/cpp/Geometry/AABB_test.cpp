@@ -108,8 +108,7 @@ TEST(AABBEnclose, FacesGrowTheEmptyBoxToTheVertexBounds) {
 }
 
 TEST(AABBEnclose, OrientedBoxesInBothDirections) {
-    const OBB obb(float3(1, 1, 1), float3(1, 2, 0.5f), float3(0.6f, 0.8f, 0), float3(-0.8f, 0.6f, 0),
-                  float3(0, 0, 1));
+    const OBB obb(float3(1, 1, 1), float3(1, 2, 0.5f), float3(0.6f, 0.8f, 0), float3(-0.8f, 0.6f, 0), float3(0, 0, 1));
     const AABB around(obb);
     for (int i = 0; i < 8; ++i) EXPECT_LT(around.Distance(obb.CornerPoint(i)), 1e-5f);
     // Tight: some corner reaches each face.
@@ -291,8 +290,8 @@ TEST(AABBIntersection, BoxesThatTouchDoNotIntersect) {
     EXPECT_TRUE(OBB(a).Intersects(OBB(b), 0.f));
     EXPECT_TRUE(a.Intersects(AABB(float3(0.5f, 0.5f, 0.5f), float3(3, 3, 3))));
     EXPECT_FALSE(a.Intersects(AABB(float3(0.5f, 1.5f, 0.5f), float3(3, 3, 3))));
-    const OBB turned(float3(1.5f, 0.5f, 0.5f), float3(0.5f, 0.5f, 0.5f), float3(0.6f, 0.8f, 0),
-                     float3(-0.8f, 0.6f, 0), float3(0, 0, 1));
+    const OBB turned(float3(1.5f, 0.5f, 0.5f), float3(0.5f, 0.5f, 0.5f), float3(0.6f, 0.8f, 0), float3(-0.8f, 0.6f, 0),
+                     float3(0, 0, 1));
     EXPECT_TRUE(a.Intersects(turned));
     EXPECT_FALSE(a.Intersects(OBB(AABB(float3(3, 3, 3), float3(4, 4, 4)))));
 }

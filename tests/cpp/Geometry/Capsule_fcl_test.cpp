@@ -21,10 +21,10 @@ namespace {
 
 using math::Capsule;
 using math::float3;
+using math::LineSegment;
 using math::OBB;
 using math::Sphere;
 using math::Triangle;
-using math::LineSegment;
 
 using Geometry = std::shared_ptr<fcl::CollisionGeometryd>;
 
@@ -124,8 +124,7 @@ double FclDistance(const Capsule &c, const Shape &other) {
 template <typename Shape>
 void ExpectSameVerdict(bool ours, const Capsule &c, const Shape &other, double touching) {
     if (ours == FclCollide(c, other)) return;
-    EXPECT_NE(FclCollide(c, other, -touching), FclCollide(c, other, touching))
-        << c.ToString() << " ours " << ours;
+    EXPECT_NE(FclCollide(c, other, -touching), FclCollide(c, other, touching)) << c.ToString() << " ours " << ours;
 }
 
 struct Scale {
@@ -236,9 +235,7 @@ TEST(CapsuleFcl, TrianglesAndSegments) {
             ExpectSameDistance(t.Distance(c), axisDistance - c.r, s.scale);
             // A bare axis: a crossing shows as contact, not as the nearest edge's distance.
             const Capsule bare(c.axis, 1e-4f * s.scale);
-            if (std::fabs(axisDistance - bare.r) > touching) {
-                EXPECT_EQ(bare.Intersects(t), axisDistance <= bare.r);
-            }
+            if (std::fabs(axisDistance - bare.r) > touching) { EXPECT_EQ(bare.Intersects(t), axisDistance <= bare.r); }
             ExpectSameDistance(t.Distance(bare), axisDistance - bare.r, s.scale);
             const LineSegment segment(shapes.Point(), shapes.Point());
             ExpectSameVerdict(c.Intersects(segment), c, segment, touching);

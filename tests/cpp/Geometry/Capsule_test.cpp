@@ -345,14 +345,12 @@ TEST(Capsule, TextForms) {
          "Capsule(a:(1.00, 2.00, 3.00) b:(4.00, 5.00, 6.00), r:7.00)", "1,2,3,4,5,6,7"},
         {Capsule(float3(-0.5f, 0.25f, 0.f), float3(1e-3f, 100.f, -2.f), 0.125f),
          "Capsule(a:(-0.50, 0.25, 0.00) b:(0.00, 100.00, -2.00), r:0.12)", nullptr},
-        {Capsule(float3(kNaN, 0.f, 0.f), float3(0.f, 0.f, 0.f), -kNaN), "Capsule(a:(nan, 0.00, 0.00) b:(0.00, 0.00, 0.00), r:nan)",
-         nullptr},
+        {Capsule(float3(kNaN, 0.f, 0.f), float3(0.f, 0.f, 0.f), -kNaN),
+         "Capsule(a:(nan, 0.00, 0.00) b:(0.00, 0.00, 0.00), r:nan)", nullptr},
     };
     for (const Case &k : cases) {
         EXPECT_EQ(k.capsule.ToString(), k.text);
-        if (k.serialized) {
-            EXPECT_EQ(k.capsule.SerializeToString(), k.serialized);
-        }
+        if (k.serialized) { EXPECT_EQ(k.capsule.SerializeToString(), k.serialized); }
         std::ostringstream out;
         out << k.capsule;
         EXPECT_EQ(out.str(), k.text);
@@ -360,8 +358,8 @@ TEST(Capsule, TextForms) {
     // Every slot at the largest float: far past any fixed buffer, printed in full.
     const Capsule huge(float3(-big, big, -big), float3(big, -big, big), big);
     char expected[1024];
-    std::snprintf(expected, sizeof expected, "Capsule(a:(%.2f, %.2f, %.2f) b:(%.2f, %.2f, %.2f), r:%.2f)",
-                  -big, big, -big, big, -big, big, big);
+    std::snprintf(expected, sizeof expected, "Capsule(a:(%.2f, %.2f, %.2f) b:(%.2f, %.2f, %.2f), r:%.2f)", -big, big,
+                  -big, big, -big, big, big);
     EXPECT_GT(std::string(expected).size(), 256u);
     EXPECT_EQ(huge.ToString(), expected);
     EXPECT_EQ(Capsule(float3(1.f, 2.f, 3.f), float3(4.f, 5.f, 6.f), 7.f).SerializeToCodeString(),
@@ -376,8 +374,8 @@ TEST(Capsule, TextRoundTrips) {
         Capsule(float3(3.f, -std::numeric_limits<float>::infinity(), 0.f), float3(0.f, 0.f, 0.f), 2.f),
     };
     for (int i = 0; i < 50; ++i)
-        capsules.push_back(Capsule(float3::RandomBox(rng, -1e4f, 1e4f), float3::RandomBox(rng, -1e4f, 1e4f),
-                                   rng.Float() * 100.f));
+        capsules.push_back(
+            Capsule(float3::RandomBox(rng, -1e4f, 1e4f), float3::RandomBox(rng, -1e4f, 1e4f), rng.Float() * 100.f));
     for (const Capsule &c : capsules) {
         // The code form's closing parenthesis is left for the caller.
         struct Form {

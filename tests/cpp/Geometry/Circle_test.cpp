@@ -96,8 +96,8 @@ TEST(CircleQueries, ExtremePointsAndClosestPointsAgainstDirectFormulas) {
         EXPECT_NEAR(t.c.DistanceToDisc(p), oracle::Distance(disc, D3(p)), 1e-4);
         const float3 dir = random.Direction();
         const D3 projected = D3(dir) - t.n * oracle::Dot(D3(dir), t.n);
-        EXPECT_TRUE(oracle::Near(t.c.ExtremePoint(dir),
-                                 D3(t.c.pos) + projected * (t.c.r / oracle::Length(projected)), 1e-4));
+        EXPECT_TRUE(
+            oracle::Near(t.c.ExtremePoint(dir), D3(t.c.pos) + projected * (t.c.r / oracle::Length(projected)), 1e-4));
     }
 }
 

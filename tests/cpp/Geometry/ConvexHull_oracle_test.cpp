@@ -44,7 +44,8 @@ double OutsideDistance(const QhullResult &q, const float3 &p) {
 // the hull may also keep points that lie on qhull's faces and edges.
 void ExpectHullMatchesQhull(const std::vector<float3> &points, bool generalPosition, double tolerance) {
     Polyhedron hull;
-    const std::string log = StderrOf([&] { hull = Polyhedron::ConvexHull(points.data(), static_cast<int>(points.size())); });
+    const std::string log =
+        StderrOf([&] { hull = Polyhedron::ConvexHull(points.data(), static_cast<int>(points.size())); });
     EXPECT_EQ(log, "");
     EXPECT_TRUE(hull.FaceIndicesValid());
     EXPECT_TRUE(hull.IsClosed());
@@ -71,7 +72,8 @@ void ExpectHullMatchesQhull(const std::vector<float3> &points, bool generalPosit
 TEST(ConvexHullOracleTest, BoxCornersInCornerOrder) {
     const math::float3x3 r = math::float3x3::RotateAxisAngle(float3(0.48f, 0.6f, 0.64f), 0.9f);
     const math::OBB turned(float3(1, -2, 3), float3(1, 2, 0.5f), r.Col(0), r.Col(1), r.Col(2));
-    const math::AABB boxes[] = {math::AABB(float3(0, 0, 0), float3(2, 3, 4)), math::AABB(float3(-1e3f, 5, -7), float3(1e3f, 6, 9)),
+    const math::AABB boxes[] = {math::AABB(float3(0, 0, 0), float3(2, 3, 4)),
+                                math::AABB(float3(-1e3f, 5, -7), float3(1e3f, 6, 9)),
                                 math::AABB(float3(0.01f, 0.02f, 0.03f), float3(0.02f, 0.03f, 0.05f))};
     for (const math::AABB &box : boxes) {
         std::vector<float3> corners(8);
@@ -143,16 +145,18 @@ TEST(ConvexHullOracleTest, TetrahedraAndSmallIntegerSets) {
         const QhullResult q = RunQhull(points);
         std::vector<float3> extreme;
         for (int index : q.vertices) extreme.push_back(points[index]);
-        const bool sound = q.solid ? hull.IsClosed() && hull.EulerFormulaHolds() && hull.IsConvex() &&
-                                         std::fabs(VolumeOf(hull) - q.volume) <= 1e-9 * q.volume &&
-                                         CoordinatesOf(hull.v) == CoordinatesOf(extreme) && hull.v.size() == extreme.size()
-                                   : hull.f.size() == 1;
+        const bool sound = q.solid
+                               ? hull.IsClosed() && hull.EulerFormulaHolds() && hull.IsConvex() &&
+                                     std::fabs(VolumeOf(hull) - q.volume) <= 1e-9 * q.volume &&
+                                     CoordinatesOf(hull.v) == CoordinatesOf(extreme) && hull.v.size() == extreme.size()
+                               : hull.f.size() == 1;
         if (sound) continue;
         ++failures;
         std::string text;
         for (const float3 &p : points) text += " " + p.ToString();
-        ADD_FAILURE() << "points" << text << ": " << hull.v.size() << " vertices, " << hull.f.size() << " faces, volume "
-                      << VolumeOf(hull) << " (qhull " << q.volume << ", " << q.vertices.size() << " vertices)";
+        ADD_FAILURE() << "points" << text << ": " << hull.v.size() << " vertices, " << hull.f.size()
+                      << " faces, volume " << VolumeOf(hull) << " (qhull " << q.volume << ", " << q.vertices.size()
+                      << " vertices)";
     }
 }
 
@@ -189,7 +193,8 @@ TEST(ConvexHullOracleTest, DegenerateAndDenseSets) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Polyhedron hull;
-        const std::string log = StderrOf([&] { hull = Polyhedron::ConvexHull(c.points.data(), static_cast<int>(c.points.size())); });
+        const std::string log =
+            StderrOf([&] { hull = Polyhedron::ConvexHull(c.points.data(), static_cast<int>(c.points.size())); });
         EXPECT_EQ(log, "");
         ExpectSoundHull(c.points, hull);
         if (!c.exact) continue;

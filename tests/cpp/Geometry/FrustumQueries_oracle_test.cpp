@@ -147,37 +147,45 @@ struct ContainCase {
 };
 
 const ContainCase kContainCases[] = {
-    {"point", [](const Frustum &f, Draw &d) {
+    {"point",
+     [](const Frustum &f, Draw &d) {
          const float3 p = Vertex(d, f);
          return Contained{f.Contains(p), {p}};
      }},
-    {"segment", [](const Frustum &f, Draw &d) {
+    {"segment",
+     [](const Frustum &f, Draw &d) {
          const math::LineSegment s(Vertex(d, f), Vertex(d, f));
          return Contained{f.Contains(s), {s.a, s.b}};
      }},
-    {"triangle", [](const Frustum &f, Draw &d) {
+    {"triangle",
+     [](const Frustum &f, Draw &d) {
          const math::Triangle t(Vertex(d, f), Vertex(d, f), Vertex(d, f));
          return Contained{f.Contains(t), {t.a, t.b, t.c}};
      }},
-    {"polygon", [](const Frustum &f, Draw &d) {
+    {"polygon",
+     [](const Frustum &f, Draw &d) {
          const math::Polygon p = d.Pentagon(Vertex(d, f), d.Size(0.f, 0.05f));
          return Contained{f.Contains(p), p.vertices};
      }},
-    {"aabb", [](const Frustum &f, Draw &d) {
+    {"aabb",
+     [](const Frustum &f, Draw &d) {
          const float3 c = Vertex(d, f);
          const float3 half(d.Size(0.f, 0.05f), d.Size(0.f, 0.05f), d.Size(0.f, 0.05f));
          const math::AABB box(c - half, c + half);
          return Contained{f.Contains(box), Corners(box)};
      }},
-    {"obb", [](const Frustum &f, Draw &d) {
+    {"obb",
+     [](const Frustum &f, Draw &d) {
          const math::OBB box = d.Box(Vertex(d, f), 0.05f);
          return Contained{f.Contains(box), Corners(box)};
      }},
-    {"polyhedron", [](const Frustum &f, Draw &d) {
+    {"polyhedron",
+     [](const Frustum &f, Draw &d) {
          const math::OBB box = d.Box(Vertex(d, f), 0.05f);
          return Contained{f.Contains(box.ToPolyhedron()), Corners(box)};
      }},
-    {"frustum", [](const Frustum &f, Draw &d) {
+    {"frustum",
+     [](const Frustum &f, Draw &d) {
          const float s = d.Uniform(0.3f, 1.1f);
          Frustum inner = math::float3x4::Scale(float3(s, s, s), f.CenterPoint()) * f;
          inner.Translate((Vertex(d, f) - f.CenterPoint()) * 0.3f);
@@ -226,8 +234,10 @@ TEST(FrustumQueriesOracleTest, PerspectiveContainmentAgreesWithThePlanesFromBehi
             const double margin = 0.002 * f.CornerPoint(7).Distance(f.pos);
             Draw draw(rng, f);
             for (int trial = 0; trial < 200; ++trial) {
-                const float depth = f.farDistance * (trial % 2 == 0 ? draw.Uniform(-3.f, 3.f) : std::pow(10.f, draw.Uniform(-4.f, 4.f)));
-                const float3 p = trial % 3 == 0 ? draw.Point() : f.pos + f.front * depth + f.up * (depth * draw.Uniform(-0.3f, 0.3f));
+                const float depth = f.farDistance * (trial % 2 == 0 ? draw.Uniform(-3.f, 3.f)
+                                                                    : std::pow(10.f, draw.Uniform(-4.f, 4.f)));
+                const float3 p = trial % 3 == 0 ? draw.Point()
+                                                : f.pos + f.front * depth + f.up * (depth * draw.Uniform(-0.3f, 0.3f));
                 const double s = h.MaxSignedDistance(D3(p));
                 const Side side = s > margin ? Side::kOutside : (s < -margin ? Side::kInside : Side::kUnclear);
                 ++counts[static_cast<int>(side)];
@@ -295,19 +305,22 @@ struct MeetCase {
 };
 
 const MeetCase kMeetCases[] = {
-    {"segment", [](Scene &s) {
+    {"segment",
+     [](Scene &s) {
          const float3 a = s.draw.Point();
          const math::LineSegment seg(a, a + s.draw.Direction() * s.draw.Size(0.05f, 1.f));
          return ByPredicate(s, s.f.Intersects(seg), seg.Intersects(s.f),
                             frustum_oracle::Kernel::Segment_3(P(seg.a), P(seg.b)));
      }},
-    {"triangle", [](Scene &s) {
+    {"triangle",
+     [](Scene &s) {
          const float3 a = s.draw.Point();
          const math::Triangle t(a, a + s.draw.Direction() * s.draw.Size(0.05f, 0.6f),
                                 a + s.draw.Direction() * s.draw.Size(0.05f, 0.6f));
          return ByPredicate(s, s.f.Intersects(t), t.Intersects(s.f), T(t));
      }},
-    {"polygon", [](Scene &s) {
+    {"polygon",
+     [](Scene &s) {
          const math::Polygon p = s.draw.Pentagon(s.draw.Point(), s.draw.Size(0.01f, 0.3f));
          bool grown = false, shrunk = false;
          for (const math::Triangle &t : p.Triangulate()) {
@@ -316,7 +329,8 @@ const MeetCase kMeetCases[] = {
          }
          return Meeting{s.f.Intersects(p), p.Intersects(s.f), grown, shrunk};
      }},
-    {"aabb", [](Scene &s) {
+    {"aabb",
+     [](Scene &s) {
          const float3 c = s.draw.Point();
          const float3 half(s.draw.Size(0.005f, 0.2f), s.draw.Size(0.005f, 0.2f), s.draw.Size(0.005f, 0.2f));
          const math::AABB box(c - half, c + half);
@@ -324,13 +338,15 @@ const MeetCase kMeetCases[] = {
          return Meeting{s.f.Intersects(box), box.Intersects(s.f), frustum_oracle::SolidsMeet(s.grownSolid, solid),
                         frustum_oracle::SolidsMeet(s.shrunkSolid, solid)};
      }},
-    {"obb", [](Scene &s) {
+    {"obb",
+     [](Scene &s) {
          const math::OBB box = s.draw.Box(s.draw.Point(), 0.2f);
          const std::vector<Tetrahedron> solid = Hexahedron::Of(box).Tetrahedra();
          return Meeting{s.f.Intersects(box), box.Intersects(s.f), frustum_oracle::SolidsMeet(s.grownSolid, solid),
                         frustum_oracle::SolidsMeet(s.shrunkSolid, solid)};
      }},
-    {"frustum", [](Scene &s) {
+    {"frustum",
+     [](Scene &s) {
          std::mt19937 rng(static_cast<uint32_t>(s.draw.Uniform(0, 1e6f)));
          const frustum_fixtures::Kind &kind = frustum_fixtures::kKinds[rng() % 8];
          Frustum other = frustum_fixtures::RandomFrustum(rng, kind);
@@ -339,32 +355,37 @@ const MeetCase kMeetCases[] = {
          return Meeting{s.f.Intersects(other), other.Intersects(s.f), frustum_oracle::SolidsMeet(s.grownSolid, solid),
                         frustum_oracle::SolidsMeet(s.shrunkSolid, solid)};
      }},
-    {"ray", [](Scene &s) {
+    {"ray",
+     [](Scene &s) {
          const math::Ray ray(s.draw.Point(), s.draw.Direction());
          return ByPredicate(s, s.f.Intersects(ray), ray.Intersects(s.f),
                             frustum_oracle::Kernel::Ray_3(P(ray.pos), P(ray.pos + ray.dir)));
      },
      true},
-    {"line", [](Scene &s) {
+    {"line",
+     [](Scene &s) {
          const math::Line line(s.draw.Point(), s.draw.Direction());
          return ByPredicate(s, s.f.Intersects(line), line.Intersects(s.f),
                             frustum_oracle::Kernel::Line_3(P(line.pos), P(line.pos + line.dir)));
      },
      true},
-    {"polyhedron", [](Scene &s) {
+    {"polyhedron",
+     [](Scene &s) {
          const math::OBB box = s.draw.Box(s.draw.Point(), 0.2f);
          const math::Polyhedron p = box.ToPolyhedron();
          const std::vector<Tetrahedron> solid = Hexahedron::Of(box).Tetrahedra();
          return Meeting{s.f.Intersects(p), p.Intersects(s.f), frustum_oracle::SolidsMeet(s.grownSolid, solid),
                         frustum_oracle::SolidsMeet(s.shrunkSolid, solid)};
      }},
-    {"sphere", [](Scene &s) {
+    {"sphere",
+     [](Scene &s) {
          const math::Sphere ball(s.draw.Point(), s.draw.Size(0.005f, 0.3f));
          const double r2 = double(ball.r) * ball.r;
          return Meeting{s.f.Intersects(ball), ball.Intersects(s.f), SquaredDistance(s.grown, D3(ball.pos)) <= r2,
                         SquaredDistance(s.shrunk, D3(ball.pos)) <= r2};
      }},
-    {"capsule", [](Scene &s) {
+    {"capsule",
+     [](Scene &s) {
          const float3 a = s.draw.Point();
          const math::Capsule c(a, a + s.draw.Direction() * s.draw.Size(0.f, 0.4f), s.draw.Size(0.005f, 0.2f));
          const double r2 = double(c.r) * c.r;

@@ -92,7 +92,8 @@ TEST(FrustumQueriesTest, PolyhedronFormHasTheCornersAndWindsByHandedness) {
 TEST(FrustumQueriesTest, PlaneBoundedVolumeListsNearLeftRightTopBottomFar) {
     const Frustum f = Pyramid();
     const math::PBVolume volume = f.ToPBVolume();
-    const math::Plane expected[6] = {f.NearPlane(), f.LeftPlane(), f.RightPlane(), f.TopPlane(), f.BottomPlane(), f.FarPlane()};
+    const math::Plane expected[6] = {f.NearPlane(), f.LeftPlane(),   f.RightPlane(),
+                                     f.TopPlane(),  f.BottomPlane(), f.FarPlane()};
     for (int i = 0; i < 6; ++i) {
         EXPECT_TRUE(volume.p[i].normal.BitEquals(expected[i].normal)) << i;
         EXPECT_EQ(volume.p[i].d, expected[i].d) << i;
@@ -170,11 +171,11 @@ TEST(FrustumQueriesTest, ExtremePointTakesTheFirstFarthestCornerOfTheCornerArray
         float distance;
     };
     const Case cases[] = {
-        {float3(0, 0, 0), 0, 0.f},     // every corner ties at 0: near bottom-left
-        {float3(0, 0, -1), 4, 3.f},    // the far face ties: far bottom-left
-        {float3(1, 0, 0), 1, 1.f},     // the right side ties: near bottom-right
-        {float3(1, 1, -1), 7, 5.f},    // far top-right alone
-        {float3(-1, -1, 1), 0, 1.f},   // near bottom-left alone
+        {float3(0, 0, 0), 0, 0.f},    // every corner ties at 0: near bottom-left
+        {float3(0, 0, -1), 4, 3.f},   // the far face ties: far bottom-left
+        {float3(1, 0, 0), 1, 1.f},    // the right side ties: near bottom-right
+        {float3(1, 1, -1), 7, 5.f},   // far top-right alone
+        {float3(-1, -1, 1), 0, 1.f},  // near bottom-left alone
     };
     for (const Case &c : cases) {
         float distance = 0;
@@ -413,8 +414,11 @@ TEST(FrustumQueriesTest, TypeNames) {
         int type;
         const char *name;
     };
-    const Case cases[] = {{0, "InvalidFrustum"}, {1, "OrthographicFrustum"}, {2, "PerspectiveFrustum"},
-                          {5, "(invalid frustum type)"}, {-1, "(invalid frustum type)"}};
+    const Case cases[] = {{0, "InvalidFrustum"},
+                          {1, "OrthographicFrustum"},
+                          {2, "PerspectiveFrustum"},
+                          {5, "(invalid frustum type)"},
+                          {-1, "(invalid frustum type)"}};
     for (const Case &c : cases) EXPECT_STREQ(math::FrustumTypeToString(static_cast<math::FrustumType>(c.type)), c.name);
 }
 

@@ -38,7 +38,8 @@ glm::mat<4, 4, T> Projection(const Kind &k, T l, T r, T b, T t, T n, T f) {
 }
 
 template <typename T>
-glm::mat<4, 4, T> View(const Kind &k, const glm::vec<3, T> &eye, const glm::vec<3, T> &front, const glm::vec<3, T> &up) {
+glm::mat<4, 4, T> View(const Kind &k, const glm::vec<3, T> &eye, const glm::vec<3, T> &front,
+                       const glm::vec<3, T> &up) {
     return k.handedness == math::LeftHanded ? glm::lookAtLH(eye, eye + front, up) : glm::lookAtRH(eye, eye + front, up);
 }
 
@@ -74,8 +75,8 @@ TEST(FrustumOracleTest, ProjectionMatricesMatchGlm) {
             for (int r = 0; r < 4; ++r)
                 for (int c = 0; c < 4; ++c)
                     ASSERT_TRUE(WithinUlps(f.projectionMatrix.At(r, c), expected[c][r], 2))
-                        << k.type << k.space << k.handedness << " (" << r << "," << c << ") " << f.projectionMatrix.At(r, c)
-                        << " vs " << expected[c][r];
+                        << k.type << k.space << k.handedness << " (" << r << "," << c << ") "
+                        << f.projectionMatrix.At(r, c) << " vs " << expected[c][r];
         }
 }
 
@@ -91,11 +92,13 @@ TEST(FrustumOracleTest, PerspectiveFromFieldOfViewMatchesGlm) {
             f.SetVerticalFovAndAspectRatio(f.vFov, aspect);
             const bool gl = k.space == math::OpenGLSpace, lh = k.handedness == math::LeftHanded;
             const float n = f.nearDistance, fa = f.farDistance;
-            const glm::mat4 expected = gl ? (lh ? glm::perspectiveLH_NO(f.vFov, aspect, n, fa) : glm::perspectiveRH_NO(f.vFov, aspect, n, fa))
-                                          : (lh ? glm::perspectiveLH_ZO(f.vFov, aspect, n, fa) : glm::perspectiveRH_ZO(f.vFov, aspect, n, fa));
+            const glm::mat4 expected =
+                gl ? (lh ? glm::perspectiveLH_NO(f.vFov, aspect, n, fa) : glm::perspectiveRH_NO(f.vFov, aspect, n, fa))
+                   : (lh ? glm::perspectiveLH_ZO(f.vFov, aspect, n, fa) : glm::perspectiveRH_ZO(f.vFov, aspect, n, fa));
             for (int r = 0; r < 4; ++r)
                 for (int c = 0; c < 4; ++c)
-                    ASSERT_NEAR(f.projectionMatrix.At(r, c), expected[c][r], 1e-6 * std::fabs(expected[c][r]) + 1e-30) << r << c;
+                    ASSERT_NEAR(f.projectionMatrix.At(r, c), expected[c][r], 1e-6 * std::fabs(expected[c][r]) + 1e-30)
+                        << r << c;
         }
     }
 }
@@ -105,11 +108,13 @@ TEST(FrustumOracleTest, ViewMatricesMatchGlmLookAt) {
     for (const Kind &k : kKinds)
         for (int i = 0; i < 200; ++i) {
             const Frustum f = RandomCamera(rng, k).frustum;
-            const glm::mat4 expected = View<float>(k, glm::vec3(f.pos.x, f.pos.y, f.pos.z), glm::vec3(f.front.x, f.front.y, f.front.z),
-                                                   glm::vec3(f.up.x, f.up.y, f.up.z));
+            const glm::mat4 expected =
+                View<float>(k, glm::vec3(f.pos.x, f.pos.y, f.pos.z), glm::vec3(f.front.x, f.front.y, f.front.z),
+                            glm::vec3(f.up.x, f.up.y, f.up.z));
             const math::float3x4 view = f.ComputeViewMatrix();
             for (int r = 0; r < 3; ++r)
-                for (int c = 0; c < 4; ++c) ASSERT_NEAR(view.At(r, c), expected[c][r], c == 3 ? 4e-6 * 20 : 1e-6) << r << c;
+                for (int c = 0; c < 4; ++c)
+                    ASSERT_NEAR(view.At(r, c), expected[c][r], c == 3 ? 4e-6 * 20 : 1e-6) << r << c;
         }
 }
 
@@ -136,7 +141,8 @@ TEST(FrustumOracleTest, CornersAndPlanesMatchGlm) {
             // Rows of the matrix give inward planes a.x + b >= 0: near, far, left, right, top, bottom.
             const glm::dvec4 row[4] = {glm::row(vp, 0), glm::row(vp, 1), glm::row(vp, 2), glm::row(vp, 3)};
             const glm::dvec4 nearRow = k.space == math::OpenGLSpace ? row[3] + row[2] : row[2];
-            const glm::dvec4 inward[6] = {nearRow, row[3] - row[2], row[3] + row[0], row[3] - row[0], row[3] - row[1], row[3] + row[1]};
+            const glm::dvec4 inward[6] = {nearRow,         row[3] - row[2], row[3] + row[0],
+                                          row[3] - row[0], row[3] - row[1], row[3] + row[1]};
             for (int p = 0; p < 6; ++p) {
                 const double length = glm::length(glm::dvec3(inward[p]));
                 const glm::dvec3 normal = -glm::dvec3(inward[p]) / length;

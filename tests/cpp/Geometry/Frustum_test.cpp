@@ -47,8 +47,7 @@ bool AllNaN(const float4x4 &m) {
 
 bool SameMatrix(const float4x4 &a, const float4x4 &b) {
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-        {
+        for (int c = 0; c < 4; ++c) {
             const float x = a.At(r, c), y = b.At(r, c);
             if (std::memcmp(&x, &y, sizeof x) != 0) return false;
         }
@@ -94,9 +93,9 @@ TEST(FrustumTest, NumberingAndOutOfRangeIndices) {
     EXPECT_EQ(f.GetPlane(-1).d, f.NearPlane().d);
     float3 corners[8];
     f.GetCornerPoints(corners);
-    ExpectNear3(float3(1, -1, -1), corners[1], 1e-6f);  // near bottom-right
+    ExpectNear3(float3(1, -1, -1), corners[1], 1e-6f);            // near bottom-right
     ExpectNear3(float3(-10, -10, -10), f.CornerPoint(1), 1e-5f);  // far bottom-left
-    const int cornerOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // array index -> corner index
+    const int cornerOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};          // array index -> corner index
     for (int j = 0; j < 8; ++j) ExpectNear3(f.CornerPoint(cornerOrder[j]), corners[j], 1e-5f);
     f.GetCornerPoints(nullptr);
     f.GetPlanes(nullptr);
@@ -124,8 +123,10 @@ TEST(FrustumTest, ProjectionOfTheViewPlanes) {
         math::FrustumType type;
         math::FrustumProjectiveSpace space;
         float nearDepth;
-    } cases[] = {{math::PerspectiveFrustum, math::OpenGLSpace, -1.f}, {math::PerspectiveFrustum, math::Direct3DSpace, 0.f},
-                 {math::OrthographicFrustum, math::OpenGLSpace, -1.f}, {math::OrthographicFrustum, math::Direct3DSpace, 0.f}};
+    } cases[] = {{math::PerspectiveFrustum, math::OpenGLSpace, -1.f},
+                 {math::PerspectiveFrustum, math::Direct3DSpace, 0.f},
+                 {math::OrthographicFrustum, math::OpenGLSpace, -1.f},
+                 {math::OrthographicFrustum, math::Direct3DSpace, 0.f}};
     for (const Case &c : cases)
         for (math::FrustumHandedness h : {math::LeftHanded, math::RightHanded}) {
             SCOPED_TRACE(testing::Message() << c.type << " " << c.space << " " << h);
@@ -163,9 +164,9 @@ TEST(FrustumTest, PerspectiveContainmentEndsAtTheEyeAndTheFarPlane) {
         bool inside;
     };
     const Case cases[] = {
-        {0.f, false},    {-0.05f, false}, {-1.f, false},   {-1e3f, false},  {-1e5f, false}, {1e-7f, false},
-        {0.0995f, false}, {0.1005f, true}, {50.f, true},    {99.9f, true},   {100.05f, true}, {100.5f, false},
-        {199.f, false},  {1e3f, false},   {1e5f, false},
+        {0.f, false},    {-0.05f, false},  {-1.f, false},   {-1e3f, false}, {-1e5f, false},
+        {1e-7f, false},  {0.0995f, false}, {0.1005f, true}, {50.f, true},   {99.9f, true},
+        {100.05f, true}, {100.5f, false},  {199.f, false},  {1e3f, false},  {1e5f, false},
     };
     for (math::FrustumProjectiveSpace space : {math::OpenGLSpace, math::Direct3DSpace})
         for (math::FrustumHandedness h : {math::LeftHanded, math::RightHanded}) {

@@ -116,9 +116,9 @@ TEST(IndexedPolyhedron, AnswersAsTheFullCastOnMalformedSolids) {
         const char *what;
         Polyhedron p;
     };
-    std::vector<Case> cases = {{"two-index face", box},      {"index out of range", box}, {"NaN vertex", box},
-                               {"infinite vertex", box},     {"no faces", box},
-                               {"normal overflowing to zero", box}};
+    std::vector<Case> cases = {{"two-index face", box}, {"index out of range", box},
+                               {"NaN vertex", box},     {"infinite vertex", box},
+                               {"no faces", box},       {"normal overflowing to zero", box}};
     cases[0].p.f.push_back(Polyhedron::Face{{0, 1}});
     cases[1].p.f[2].v.push_back(40);
     cases[2].p.v.push_back(float3::nan);
@@ -127,7 +127,8 @@ TEST(IndexedPolyhedron, AnswersAsTheFullCastOnMalformedSolids) {
     cases[3].p.f.push_back(Polyhedron::Face{{0, 8, 1}});
     cases[4].p.f.clear();
     // Edges of 4e9: their cross product overflows, and the face's plane has a zero normal.
-    for (const float3 &v : {float3(4e9f, 0, 0), float3(4e9f, 4e9f, 0), float3(4e9f, 0, 4e9f)}) cases[5].p.v.push_back(v);
+    for (const float3 &v : {float3(4e9f, 0, 0), float3(4e9f, 4e9f, 0), float3(4e9f, 0, 4e9f)})
+        cases[5].p.v.push_back(v);
     cases[5].p.f.push_back(Polyhedron::Face{{8, 9, 10}});
     for (const Case &c : cases) {
         const Differences d = Compare(c.p, Probes(box, 5, 200));
@@ -140,14 +141,16 @@ TEST(IndexedPolyhedron, AnswersAsTheFullCastOnMalformedSolids) {
 bool CastsAgree(const Polyhedron &p, const math::PolyhedronFaceTree &tree, const float3 &q, const float3 &dir,
                 int latest = -1) {
     const math::EveryPolyhedronFace every(p);
-    const math::ContainmentTolerances tolerances = math::ContainmentTolerances::For(tree.Bounds(), math::MaxAbsCoordinate(q));
+    const math::ContainmentTolerances tolerances =
+        math::ContainmentTolerances::For(tree.Bounds(), math::MaxAbsCoordinate(q));
     const math::FaceReach reach = math::ReachOf(tolerances);
     math::ray_cast::RelativePlanes planesA(p, q), planesB(p, q);
     int stopA = latest, stopB = latest;
     const math::ray_cast::Cast a = math::ray_cast::CastRay(p, every, planesA, stopA, q, dir, tolerances, reach, 0.f);
     const math::ray_cast::Cast b = math::ray_cast::CastRay(p, tree, planesB, stopB, q, dir, tolerances, reach, 0.f);
     return a.crossings == b.crossings &&
-           (a.nearest <= tolerances.trustedClearance ? b.nearest == a.nearest : b.nearest > tolerances.trustedClearance);
+           (a.nearest <= tolerances.trustedClearance ? b.nearest == a.nearest
+                                                     : b.nearest > tolerances.trustedClearance);
 }
 
 // Single casts, which decide the answers only now and then: through the tree a ray crosses the
@@ -169,7 +172,8 @@ TEST(IndexedPolyhedron, CastsSeeEveryFaceThatCounts) {
                 for (int latest : {-1, static_cast<int>(j)}) {
                     ++d.compared;
                     if (!CastsAgree(p, tree, q, dir, latest) && d.differ++ == 0)
-                        d.first = q.ToString() + " toward face " + std::to_string(j) + " after " + std::to_string(latest);
+                        d.first =
+                            q.ToString() + " toward face " + std::to_string(j) + " after " + std::to_string(latest);
                 }
             }
         EXPECT_EQ(d.differ, 0) << p.f.size() << " faces: " << d.first;
@@ -219,7 +223,8 @@ TEST(IndexedPolyhedron, CastsAlongAxesAndFacesSeeEveryFaceThatCounts) {
         for (const float3 &q : points)
             for (const float3 &dir : dirs) {
                 ++d.compared;
-                if (!CastsAgree(c.p, tree, q, dir) && d.differ++ == 0) d.first = q.ToString() + " along " + dir.ToString();
+                if (!CastsAgree(c.p, tree, q, dir) && d.differ++ == 0)
+                    d.first = q.ToString() + " along " + dir.ToString();
             }
         EXPECT_EQ(d.differ, 0) << c.what << ": " << d.first;
     }

@@ -65,7 +65,12 @@ TEST(LineSegmentOracle, ClosestPointsToRaysLinesAndSegmentsAreAsFarApartAsTheSet
 
 // Coinciding ends divide 0 by 0: the parameter is then 1 and the point is b.
 TEST(LineSegmentClosestPoint, ParameterClampsAndNanGoesToTheEndB) {
-    struct Case { LineSegment s; float3 p; float d; float3 point; };
+    struct Case {
+        LineSegment s;
+        float3 p;
+        float d;
+        float3 point;
+    };
     const LineSegment s(float3(0, 0, 0), float3(4, 0, 0));
     const Case cases[] = {
         {s, float3(1, 3, 0), 0.25f, float3(1, 0, 0)},
@@ -88,7 +93,10 @@ TEST(LineSegmentClosestPoint, ParameterClampsAndNanGoesToTheEndB) {
 // A segment whose ends coincide is its point against every line, ray and segment, from
 // either side: the distance and the other object's parameter are the point's own.
 TEST(LineSegmentClosestPoint, ZeroLengthSegmentActsAsItsPoint) {
-    struct Case { const char *name; float3 p; };
+    struct Case {
+        const char *name;
+        float3 p;
+    };
     const Line line(float3(0, 0, 0), float3(0, 0, 1));
     const Ray ray(float3(0, 0, 0), float3(0, 0, 1));
     const LineSegment other(float3(0, 0, 0), float3(0, 0, 2));
@@ -136,7 +144,10 @@ TEST(LineSegmentClosestPoint, ExactlyParallelSegmentsStartFromThisSegmentsA) {
 
 TEST(LineSegmentContains, ThresholdsAreSquaredDistances) {
     const LineSegment s(float3(0, 0, 0), float3(10, 0, 0));
-    struct Case { float3 p; bool contained; };
+    struct Case {
+        float3 p;
+        bool contained;
+    };
     const Case cases[] = {
         {float3(5, 0.09f, 0), true},
         {float3(5, 0.11f, 0), false},
@@ -184,7 +195,11 @@ TEST(LineSegmentEquals, EitherOrientation) {
 
 TEST(LineSegmentPlane, CrossingOrTouchingMeansDistanceZero) {
     const Plane ground(float3(0, 0, 1), 0.f);
-    struct Case { LineSegment s; float distance; bool intersects; };
+    struct Case {
+        LineSegment s;
+        float distance;
+        bool intersects;
+    };
     const Case cases[] = {
         {LineSegment(float3(0, 0, -1), float3(1, 1, 2)), 0.f, true},
         {LineSegment(float3(0, 0, 0), float3(1, 1, 2)), 0.f, true},
@@ -220,7 +235,11 @@ TEST(LineSegmentMeasures, PointsExtremesAndAxisIntervals) {
     EXPECT_TRUE(SameBits(s.ExtremePoint(float3(0, 1, 0)), s.b));  // ties go to b
     EXPECT_TRUE(SameBits(s.ExtremePoint(float3(kNaNF, 0, 0)), s.a));
 
-    struct Case { float3 axis; float dMin; float dMax; };
+    struct Case {
+        float3 axis;
+        float dMin;
+        float dMax;
+    };
     const Case cases[] = {{float3(1, 0, 0), 1.f, 5.f}, {float3(-1, 0, 0), -5.f, -1.f}, {float3(0, 0, 1), -1.f, 3.f}};
     for (const Case &c : cases) {
         float dMin;
@@ -256,8 +275,7 @@ TEST(LineSegmentIntersects, BoxesGiveSegmentParameters) {
         EXPECT_NEAR(dFar[k], 0.25f, 1e-6f) << k;
     }
     EXPECT_TRUE(s.Intersects(aabb) && s.Intersects(obb));
-    EXPECT_FALSE(short_of.Intersects(aabb) || short_of.Intersects(obb) ||
-                 short_of.Intersects(obb, dNear[1], dFar[1]));
+    EXPECT_FALSE(short_of.Intersects(aabb) || short_of.Intersects(obb) || short_of.Intersects(obb, dNear[1], dFar[1]));
 }
 
 TEST(LineSegmentTransform, AffineMatricesMapBothEndsAsPoints) {

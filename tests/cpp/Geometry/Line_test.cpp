@@ -105,7 +105,11 @@ TEST(LineClosestPoint, ParametersAreClampedOnTheOtherObjectOnly) {
 
 TEST(LineContains, ThresholdsAreSquaredDistances) {
     const Line line(float3(0, 0, 0), float3(1, 0, 0));
-    struct Case { float3 p; float threshold; bool contained; };
+    struct Case {
+        float3 p;
+        float threshold;
+        bool contained;
+    };
     const Case cases[] = {
         {float3(5, 0.09f, 0), 0.01f, true},   // 0.0081 <= 0.01
         {float3(5, 0.11f, 0), 0.01f, false},  // 0.0121 > 0.01
@@ -235,12 +239,14 @@ TEST(LineTransform, MatricesAndRotationsMapBothFieldsWithoutRenormalising) {
 }
 
 TEST(LineText, TwoDecimalsForPositionThreeForDirection) {
-    struct Case { Line line; const char *text; };
+    struct Case {
+        Line line;
+        const char *text;
+    };
     const Case cases[] = {
         {Line(float3(1, -2.5f, 0.125f), float3(0, 0.6f, -0.8f)),
          "Line(Pos:(1.00, -2.50, 0.12) Dir:(0.000, 0.600, -0.800))"},
-        {Line(float3(kNaNF, -kNaNF, kInfF), float3(-kNaNF, 0, 1)),
-         "Line(Pos:(nan, nan, inf) Dir:(nan, 0.000, 1.000))"},
+        {Line(float3(kNaNF, -kNaNF, kInfF), float3(-kNaNF, 0, 1)), "Line(Pos:(nan, nan, inf) Dir:(nan, 0.000, 1.000))"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(c.line.ToString(), c.text);
@@ -253,15 +259,20 @@ TEST(LineText, TwoDecimalsForPositionThreeForDirection) {
 TEST(LineText, ExtremeValuesAreWrittenInFull) {
     const Line line(float3(-FLT_MAX, FLT_MAX, -FLT_MAX), float3(FLT_MAX, -FLT_MAX, FLT_MAX));
     char expected[512];
-    std::snprintf(expected, sizeof expected, "Line(Pos:(%.2f, %.2f, %.2f) Dir:(%.3f, %.3f, %.3f))", -FLT_MAX,
-                  FLT_MAX, -FLT_MAX, FLT_MAX, -FLT_MAX, FLT_MAX);
+    std::snprintf(expected, sizeof expected, "Line(Pos:(%.2f, %.2f, %.2f) Dir:(%.3f, %.3f, %.3f))", -FLT_MAX, FLT_MAX,
+                  -FLT_MAX, FLT_MAX, -FLT_MAX, FLT_MAX);
     EXPECT_GT(std::string(expected).size(), 256u);
     EXPECT_EQ(line.ToString(), expected);
 }
 
 TEST(LineTriangle, ClosestPointTakesTheLineFootOfTheTrianglePoint) {
     const Triangle t(float3(0, 0, 0), float3(4, 0, 0), float3(0, 4, 0));
-    struct Case { Line line; float d; float3 point; math::float2 uv; };
+    struct Case {
+        Line line;
+        float d;
+        float3 point;
+        math::float2 uv;
+    };
     const Case cases[] = {
         // Piercing the triangle: the hit itself.
         {Line(float3(1, 1, 5), float3(0, 0, -1)), 5.f, float3(1, 1, 0), math::float2(0.25f, 0.25f)},

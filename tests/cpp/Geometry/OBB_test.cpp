@@ -61,8 +61,8 @@ bool InsideWithin(const OBB &box, const float3 &p, double tol) {
 double Depth(const OBB &box, const D3 &p) {
     const D3 d = p - D3(box.pos);
     const D3 l(oracle::Dot(d, box.axis[0]), oracle::Dot(d, box.axis[1]), oracle::Dot(d, box.axis[2]));
-    return std::min({box.halfSize.x - std::fabs(l.x), box.halfSize.y - std::fabs(l.y),
-                     box.halfSize.z - std::fabs(l.z)});
+    return std::min(
+        {box.halfSize.x - std::fabs(l.x), box.halfSize.y - std::fabs(l.y), box.halfSize.z - std::fabs(l.z)});
 }
 
 bool AllNaN(const OBB &box) {
@@ -328,9 +328,7 @@ TEST(OBBQueries, ClosestPointDistanceContainment) {
         // No corner, and no point on the way to one, is nearer than the closest point.
         for (int c = 0; c < 8; ++c) EXPECT_LE(p.Distance(closest), p.Distance(box.CornerPoint(c)) + 1e-5f);
         EXPECT_FLOAT_EQ(box.Distance(p), p.Distance(closest));
-        if (box.Contains(p)) {
-            EXPECT_LT(box.Distance(p), 1e-5f);
-        }
+        if (box.Contains(p)) { EXPECT_LT(box.Distance(p), 1e-5f); }
     }
     EXPECT_TRUE(InsideWithin(box, box.FacePoint(2, 0.3f, 0.3f), 1e-5));
     const OBB axisAligned(AABB(float3(0, 0, 0), float3(2, 2, 2)));
@@ -370,8 +368,7 @@ TEST(OBBQueries, ExtremesAndProjections) {
     OBB::ExtremePointsAlongDirection(float3(1, 0, 0), nullptr, 3, smallest, largest);
     EXPECT_EQ(smallest + largest, 0);
     smallest = largest = 5;
-    const float3 points[] = {float3(2, 0, 0), float3(-1, 0, 0), float3(kNaN, 0, 0), float3(2, 1, 0),
-                             float3(-1, 3, 0)};
+    const float3 points[] = {float3(2, 0, 0), float3(-1, 0, 0), float3(kNaN, 0, 0), float3(2, 1, 0), float3(-1, 3, 0)};
     OBB::ExtremePointsAlongDirection(float3(1, 0, 0), points, 0, smallest, largest);
     EXPECT_EQ(smallest + largest, 0);
     OBB::ExtremePointsAlongDirection(float3(1, 0, 0), points, 5, smallest, largest);
@@ -449,9 +446,7 @@ TEST(OBBIntersection, RaysLinesAndSegmentsAgreeWithTheirPoints) {
                 if (query.dNear - step > query.set.lo) {
                     EXPECT_LT(Depth(box, query.set.At(query.dNear - step)), 1e-4);
                 }
-                if (query.dFar + step < query.set.hi) {
-                    EXPECT_LT(Depth(box, query.set.At(query.dFar + step)), 1e-4);
-                }
+                if (query.dFar + step < query.set.hi) { EXPECT_LT(Depth(box, query.set.At(query.dFar + step)), 1e-4); }
             } else {
                 ++misses;
                 const double lo = std::max(query.set.lo, -40.0), hi = std::min(query.set.hi, 40.0);
@@ -570,9 +565,7 @@ TEST(OBBOptimalEnclosing, EndsOnEveryInputAndContainsThePoints) {
         for (const float3 &p : c.points) EXPECT_TRUE(InsideWithin(box, p, 1e-4)) << p << " outside " << box;
         for (int k = 0; k < 3; ++k) EXPECT_TRUE(box.axis[k].IsNormalized(1e-4f)) << box;
         EXPECT_TRUE(float3::AreOrthogonal(box.axis[0], box.axis[1], box.axis[2], 1e-4f)) << box;
-        if (c.flat) {
-            EXPECT_NEAR(box.Volume(), 0.f, 1e-5f) << box;
-        }
+        if (c.flat) { EXPECT_NEAR(box.Volume(), 0.f, 1e-5f) << box; }
     }
     const OBB cubeBox = OBB::OptimalEnclosingOBB(turnedCube.data(), 8);
     EXPECT_NEAR(cubeBox.Volume(), 8.f, 1e-3f);

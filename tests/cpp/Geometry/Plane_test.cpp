@@ -190,7 +190,11 @@ TEST(PlaneConstruction, OrientationFollowsTheWindingAndCollinearPointsGiveNan) {
 
 TEST(PlaneConstruction, ThroughALineFacingANormal) {
     const float3 wanted(0, 1, 1);
-    struct Case { Plane plane; float3 point; float3 along; };
+    struct Case {
+        Plane plane;
+        float3 point;
+        float3 along;
+    };
     const Case cases[] = {
         {Plane(Line(float3(1, 2, 3), float3(0, 0, 1)), wanted), float3(1, 2, 3), float3(0, 0, 1)},
         {Plane(Ray(float3(1, 2, 3), float3(0, 0, 1)), wanted), float3(1, 2, 3), float3(0, 0, 1)},
@@ -204,7 +208,10 @@ TEST(PlaneConstruction, ThroughALineFacingANormal) {
 }
 
 TEST(PlaneQueries, DegeneracyTable) {
-    struct Case { Plane plane; bool degenerate; };
+    struct Case {
+        Plane plane;
+        bool degenerate;
+    };
     const Case cases[] = {
         {Plane(float3(0, 0, 1), 3.f), false},
         {Plane(float3(0, 0, 0.0003f), 3.f), true},  // squared length 9e-8 <= 1e-7
@@ -261,7 +268,11 @@ TEST(PlaneQueries, PointsOnThePlane) {
 }
 
 TEST(PlaneIntersectLinePlane, AbsoluteToleranceBand) {
-    struct Case { float3 dir; bool result; float t; };
+    struct Case {
+        float3 dir;
+        bool result;
+        float t;
+    };
     const float3 n(0, 0, 1);
     const Case cases[] = {
         {float3(0, 0, -1), true, 1.f},
@@ -310,12 +321,16 @@ TEST(PlaneIntersects, ThreePlanesWithParallelPairs) {
     const Plane z5(float3(0, 0, 1), 5.f);
     const Plane x1(float3(1, 0, 0), 1.f);
     const Plane y2(float3(0, 1, 0), 2.f);
-    struct Case { Plane a, b, c; bool meets; float3 point; };
+    struct Case {
+        Plane a, b, c;
+        bool meets;
+        float3 point;
+    };
     const Case cases[] = {
-        {z1, x1, z5, true, float3(1, 0, 5)},     // z1 is parallel to z5 but its offset equals x1's
-        {z1, y2, z5, false, float3(0, 0, 0)},    // no offset matches
-        {z1, x1, z1, true, float3(1, 0, 1)},     // this and p3 coincide: the line of x1 and z1
-        {x1, z1, z1, true, float3(1, 0, 1)},     // p2 and p3 coincide: the line of x1 and z1
+        {z1, x1, z5, true, float3(1, 0, 5)},   // z1 is parallel to z5 but its offset equals x1's
+        {z1, y2, z5, false, float3(0, 0, 0)},  // no offset matches
+        {z1, x1, z1, true, float3(1, 0, 1)},   // this and p3 coincide: the line of x1 and z1
+        {x1, z1, z1, true, float3(1, 0, 1)},   // p2 and p3 coincide: the line of x1 and z1
         {x1, z1, z5, false, float3(0, 0, 0)},
     };
     for (const Case &c : cases) {
@@ -330,7 +345,10 @@ TEST(PlaneIntersects, ThreePlanesWithParallelPairs) {
 
 TEST(PlaneSignedDistance, WholeObjectsTouchingGiveZero) {
     const Plane ground(float3(0, 0, 1), 0.f);
-    struct Case { float distance; float expected; };
+    struct Case {
+        float distance;
+        float expected;
+    };
     const Case cases[] = {
         {ground.SignedDistance(LineSegment(float3(0, 0, -1), float3(1, 0, 1))), 0.f},
         {ground.SignedDistance(LineSegment(float3(0, 0, 2), float3(1, 0, 3))), 2.f},
@@ -367,7 +385,11 @@ TEST(PlaneContains, PointsSegmentsLinesAndRays) {
     EXPECT_FALSE(ground.Contains(float3(4, 4, 0.2f), 0.1f));
     EXPECT_TRUE(ground.Contains(LineSegment(float3(0, 0, 0.05f), float3(9, 9, -0.05f)), 0.1f));
     EXPECT_FALSE(ground.Contains(LineSegment(float3(0, 0, 0.05f), float3(9, 9, -0.5f)), 0.1f));
-    struct Case { float3 pos; float3 dir; bool contained; };
+    struct Case {
+        float3 pos;
+        float3 dir;
+        bool contained;
+    };
     const Case cases[] = {
         {float3(1, 2, 0.0009f), float3(1, 0, 0), true},
         {float3(1, 2, 0.0011f), float3(1, 0, 0), false},  // the position bound is fixed at 0.001
@@ -381,7 +403,11 @@ TEST(PlaneContains, PointsSegmentsLinesAndRays) {
 
 TEST(PlaneClip, SegmentsKeepThePositivePart) {
     const Plane ground(float3(0, 0, 1), 0.f);
-    struct Case { LineSegment in; bool kept; LineSegment out; };
+    struct Case {
+        LineSegment in;
+        bool kept;
+        LineSegment out;
+    };
     const Case cases[] = {
         {LineSegment(float3(0, 0, 1), float3(0, 0, -3)), true, LineSegment(float3(0, 0, 1), float3(0, 0, 0))},
         {LineSegment(float3(0, 0, -3), float3(0, 0, 1)), true, LineSegment(float3(0, 0, 0), float3(0, 0, 1))},
@@ -458,10 +484,9 @@ TEST(PlaneTransform, AffineMapsKeepEverySignedDistance) {
     Random random(53);
     for (int n = 0; n < 300; ++n) {
         const Plane plane = RandomPlane(random);
-        const math::float3x3 linear =
-            math::float3x3::RotateAxisAngle(random.Direction(), random.Uniform(-3.f, 3.f)) *
-            math::float3x3(random.Uniform(0.5f, 2.f), 0, 0, 0, random.Uniform(0.5f, 2.f), 0, 0, 0,
-                           random.Uniform(0.5f, 2.f));
+        const math::float3x3 linear = math::float3x3::RotateAxisAngle(random.Direction(), random.Uniform(-3.f, 3.f)) *
+                                      math::float3x3(random.Uniform(0.5f, 2.f), 0, 0, 0, random.Uniform(0.5f, 2.f), 0,
+                                                     0, 0, random.Uniform(0.5f, 2.f));
         const math::float3x4 m(linear, random.Point());
         Plane mapped = plane;
         mapped.Transform(m);
@@ -550,8 +575,8 @@ TEST(PlaneText, TwoDecimalsAndFullExtremeValues) {
 
     const Plane huge(float3(-FLT_MAX, -FLT_MAX, -FLT_MAX), -FLT_MAX);
     char expected[512];
-    std::snprintf(expected, sizeof expected, "Plane(Normal:(%.2f, %.2f, %.2f) d:%.2f)", -FLT_MAX, -FLT_MAX,
-                  -FLT_MAX, -FLT_MAX);
+    std::snprintf(expected, sizeof expected, "Plane(Normal:(%.2f, %.2f, %.2f) d:%.2f)", -FLT_MAX, -FLT_MAX, -FLT_MAX,
+                  -FLT_MAX);
     EXPECT_EQ(huge.ToString(), expected);
 }
 
@@ -575,9 +600,7 @@ TEST(PlaneOracle, TriangleClippingCoversBothSides) {
                 area += Area(pieces[k]);
                 for (const float3 &v : {pieces[k].a, pieces[k].b, pieces[k].c})
                     EXPECT_GE(side.SignedDistance(v), -1e-3f);
-                if (Area(pieces[k]) > 1e-3) {
-                    EXPECT_GT(Dot(NormalOf(pieces[k]), NormalOf(t)), 0.0);
-                }
+                if (Area(pieces[k]) > 1e-3) { EXPECT_GT(Dot(NormalOf(pieces[k]), NormalOf(t)), 0.0); }
             }
             splits += n == 2;
         }
@@ -614,7 +637,12 @@ TEST(PlaneTriangle, ClipEdgeCases) {
 
 TEST(PlaneTriangle, SidesIntersectionAndContainment) {
     const Plane ground(float3(0, 0, 1), 0.f);
-    struct Case { Triangle t; int side; bool intersects; float signedDistance; };
+    struct Case {
+        Triangle t;
+        int side;
+        bool intersects;
+        float signedDistance;
+    };
     const Case cases[] = {
         {Triangle(float3(0, 0, 0), float3(1, 0, 0), float3(0, 1, 0)), 1, true, 0.f},  // in the plane
         {Triangle(float3(0, 0, 1), float3(1, 0, -1), float3(0, 1, 0)), 0, true, 0.f},
@@ -640,14 +668,17 @@ TEST(PlaneTriangle, SidesIntersectionAndContainment) {
 
 TEST(PlanePolygon, ContainmentByVertexCount) {
     const Plane ground(float3(0, 0, 1), 0.f);
-    struct Case { Polygon polygon; bool contained; };
+    struct Case {
+        Polygon polygon;
+        bool contained;
+    };
     const Case cases[] = {
         {MakePolygon({}), false},
         {MakePolygon({float3(3, 3, 0.005f)}), true},
         {MakePolygon({float3(3, 3, 0.005f), float3(4, 3, 0.5f)}), false},
         {MakePolygon({float3(0, 0, 0), float3(2, 0, 0), float3(2, 2, 0), float3(0, 2, 0)}), true},
         {MakePolygon({float3(0, 0, 0), float3(0, 2, 0), float3(2, 2, 0), float3(2, 0, 0)}), true},  // reversed
-        {MakePolygon({float3(0, 0, 1), float3(2, 0, 1), float3(2, 2, 1)}), false},  // parallel, 1 above
+        {MakePolygon({float3(0, 0, 1), float3(2, 0, 1), float3(2, 2, 1)}), false},                  // parallel, 1 above
     };
     for (const Case &c : cases) EXPECT_EQ(ground.Contains(c.polygon, 0.01f), c.contained) << c.polygon.ToString();
 }

@@ -214,7 +214,7 @@ public:
 
     struct Star {
         Polygon polygon;
-        D3 normal;         // of the lattice plane, along which the outline runs counter-clockwise
+        D3 normal;        // of the lattice plane, along which the outline runs counter-clockwise
         double area = 0;  // exact
     };
 
@@ -223,15 +223,13 @@ public:
         if (Count(0, 1)) std::reverse(outline.begin(), outline.end());
         std::rotate(outline.begin(), outline.begin() + Count(0, int(outline.size()) - 1), outline.end());
         D3 a, b;
-        do {
-            a = Step(), b = Step();
-        } while (Length(Cross(a, b)) < std::max(0.3 * Length(a) * Length(b), 0.5));
+        do { a = Step(), b = Step(); } while (Length(Cross(a, b)) < std::max(0.3 * Length(a) * Length(b), 0.5));
         const D3 origin(Count(-4096, 4096) / 64.0, Count(-4096, 4096) / 64.0, Count(-4096, 4096) / 64.0);
         Star s;
         double twiceArea = 0;
         for (size_t k = 0, prev = outline.size() - 1; k < outline.size(); prev = k++) {
-            twiceArea += double(outline[prev].first) * outline[k].second -
-                         double(outline[prev].second) * outline[k].first;
+            twiceArea +=
+                double(outline[prev].first) * outline[k].second - double(outline[prev].second) * outline[k].first;
             const D3 p = origin + a * outline[k].first + b * outline[k].second;
             s.polygon.vertices.emplace_back(float(p.x), float(p.y), float(p.z));
         }
@@ -261,8 +259,7 @@ private:
             std::vector<std::pair<int, int>> outline;
             for (size_t k = 0; k < points.size(); ++k) {
                 const auto &[x, y] = points[k].second;
-                const bool sameRay = !outline.empty() &&
-                                     outline.back().first * y == outline.back().second * x &&
+                const bool sameRay = !outline.empty() && outline.back().first * y == outline.back().second * x &&
                                      outline.back().first * x + outline.back().second * y > 0;
                 if (!sameRay) outline.push_back({x, y});
             }
@@ -404,7 +401,8 @@ TEST(PolygonTriangulate, ListedOutlines) {
         {"notch", Flat({{0, 0}, {2, 1}, {4, 0}, {4, 4}, {0, 4}}), {{1, 2, 3}, {0, 1, 3}, {0, 3, 4}}},
         {"pocket", Flat({{0, 0}, {4, 0}, {0, 4}, {1, 2}, {1, 1}}), {{1, 2, 3}, {1, 3, 4}, {1, 4, 0}}},
         {"dart", Flat({{0, 0}, {4, 0}, {4, 4}, {2, 1}}), {{1, 2, 3}, {1, 3, 0}}},
-        {"L from its inner corner", Flat({{2, 1}, {1, 1}, {1, 2}, {0, 2}, {0, 0}, {2, 0}}),
+        {"L from its inner corner",
+         Flat({{2, 1}, {1, 1}, {1, 2}, {0, 2}, {0, 0}, {2, 0}}),
          {{1, 2, 3}, {1, 3, 4}, {0, 1, 4}, {0, 4, 5}}},
         {"triangle", Flat({{0, 0}, {1, 0}, {0, 1}}), {{0, 1, 2}}},
         {"two vertices", Flat({{0, 0}, {1, 0}}), {}},
@@ -437,16 +435,16 @@ TEST(PolygonTriangulate, ListedOutlines) {
 // A simple star in a tilted plane whose vertex 20 halves the segment from vertex 0 to vertex 18
 // exactly: an ear with that diagonal must wait, or the rest of the outline touches itself there.
 TEST(PolygonTriangulate, TiltedStarWithAVertexOnADiagonal) {
-    const Polygon star = Make({{1.640625f, 7.375f, -50.171875f},    {3.765625f, 0.5625f, -47.546875f},
-                               {2.890625f, 1.65625f, -38.359375f},  {1.015625f, 6.375f, -32.921875f},
-                               {6.015625f, -9.375f, -28.421875f},   {0.984375f, 4.78125f, -22.796875f},
-                               {2.203125f, -0.75f, -11.546875f},    {-0.234375f, 6.75f, -12.671875f},
-                               {-2.921875f, 15.15625f, -14.734375f}, {-4.609375f, 18.75f, -5.921875f},
-                               {-7.890625f, 28.9375f, -7.984375f},  {-6.515625f, 27.21875f, -22.421875f},
+    const Polygon star = Make({{1.640625f, 7.375f, -50.171875f},      {3.765625f, 0.5625f, -47.546875f},
+                               {2.890625f, 1.65625f, -38.359375f},    {1.015625f, 6.375f, -32.921875f},
+                               {6.015625f, -9.375f, -28.421875f},     {0.984375f, 4.78125f, -22.796875f},
+                               {2.203125f, -0.75f, -11.546875f},      {-0.234375f, 6.75f, -12.671875f},
+                               {-2.921875f, 15.15625f, -14.734375f},  {-4.609375f, 18.75f, -5.921875f},
+                               {-7.890625f, 28.9375f, -7.984375f},    {-6.515625f, 27.21875f, -22.421875f},
                                {-11.265625f, 40.28125f, -15.296875f}, {-6.671875f, 28.75f, -28.796875f},
-                               {-6.859375f, 29.875f, -32.171875f},  {-8.921875f, 37.5f, -40.796875f},
-                               {-7.921875f, 35.65625f, -47.734375f}, {-6.390625f, 32.40625f, -55.796875f},
-                               {-3.859375f, 22.5625f, -42.296875f}, {-1.296875f, 17.28125f, -56.734375f},
+                               {-6.859375f, 29.875f, -32.171875f},    {-8.921875f, 37.5f, -40.796875f},
+                               {-7.921875f, 35.65625f, -47.734375f},  {-6.390625f, 32.40625f, -55.796875f},
+                               {-3.859375f, 22.5625f, -42.296875f},   {-1.296875f, 17.28125f, -56.734375f},
                                {-1.109375f, 14.96875f, -46.234375f}});
     ASSERT_TRUE(star.IsSimple());
     const D3 normal(star.NormalCCW());
@@ -597,15 +595,15 @@ TEST(PolygonContains, PointsOnTheSquareAndThroughVertices) {
     const Case cases[] = {
         {kSquare, float3(0.5f, 0.5f, 0), true},
         {kSquare, float3(1.5f, 0.5f, 0), false},
-        {kSquare, float3(0, 0.5f, 0), true},       // left edge
-        {kSquare, float3(1, 0.5f, 0), false},      // right edge
+        {kSquare, float3(0, 0.5f, 0), true},   // left edge
+        {kSquare, float3(1, 0.5f, 0), false},  // right edge
         {kSquare, float3(0.5f, 0.5f, 0.003f), true},
         {kSquare, float3(0.5f, 0.5f, -0.004f), false},
-        {bump, float3(2, 2, 0), true},             // the ray runs through vertex 2
+        {bump, float3(2, 2, 0), true},  // the ray runs through vertex 2
         {bump, float3(5.5f, 2, 0), false},
         {bump, float3(-1, 2, 0), false},
-        {bump, float3(2, 0, 0), true},             // on the bottom edge, through vertices 0 and 1
-        {bump, float3(2, 4, 0), false},            // on the top edge
+        {bump, float3(2, 0, 0), true},   // on the bottom edge, through vertices 0 and 1
+        {bump, float3(2, 4, 0), false},  // on the top edge
         {Flat({{0, 0}, {1, 0}}), float3(0.5f, 0, 0), false},
     };
     for (const Case &c : cases) {
@@ -623,7 +621,8 @@ TEST(PolygonContains, PointsOnTheSquareAndThroughVertices) {
     EXPECT_FALSE(kSquare.Contains(LineSegment(float3(0.2f, 0.2f, 0), float3(0.9995f, 0.7f, 0)), 0.02f));
     EXPECT_FALSE(kSquare.Contains(LineSegment(float3(0.2f, 0.2f, 0), float3(1.5f, 0.7f, 0)), 0.02f));
     EXPECT_TRUE(kSquare.Contains(Triangle(float3(0.1f, 0.1f, 0), float3(0.9f, 0.1f, 0), float3(0.5f, 0.9f, 0)), 0.01f));
-    EXPECT_FALSE(kSquare.Contains(Triangle(float3(0.1f, 0.1f, 0), float3(1.9f, 0.1f, 0), float3(0.5f, 0.9f, 0)), 0.01f));
+    EXPECT_FALSE(
+        kSquare.Contains(Triangle(float3(0.1f, 0.1f, 0), float3(1.9f, 0.1f, 0), float3(0.5f, 0.9f, 0)), 0.01f));
 
     EXPECT_TRUE(kSquare.Contains2D(LineSegment(float3(0.2f, 0.2f, 0), float3(0.8f, 0.7f, 0))));
     EXPECT_FALSE(kSquare.Contains2D(LineSegment(float3(0.2f, 0.2f, 0), float3(1.8f, 0.7f, 0))));
@@ -703,10 +702,12 @@ TEST(PolygonEdges, IndicesOutOfRangeAndDiagonals) {
     const Polygon hexagon = Flat({{0, 0}, {2, 0}, {3, 1}, {2, 2}, {0, 2}, {-1, 1}});
     const Polygon l = Flat({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}});
     const Case cases[] = {
-        {kSquare, 0, 2, true}, {kSquare, 3, 1, true}, {kSquare, 0, 1, false}, {kSquare, 0, 3, false},
-        {kSquare, 3, 0, false}, {kSquare, 2, 2, false}, {kSquare, -1, 2, false}, {kSquare, 0, 4, false},
-        {hexagon, 0, 3, true}, {hexagon, 1, 4, true}, {hexagon, 0, 5, false},
-        {l, 0, 3, false},  // every diagonal of a concave outline is refused
+        {kSquare, 0, 2, true},   {kSquare, 3, 1, true},
+        {kSquare, 0, 1, false},  {kSquare, 0, 3, false},
+        {kSquare, 3, 0, false},  {kSquare, 2, 2, false},
+        {kSquare, -1, 2, false}, {kSquare, 0, 4, false},
+        {hexagon, 0, 3, true},   {hexagon, 1, 4, true},
+        {hexagon, 0, 5, false},  {l, 0, 3, false},  // every diagonal of a concave outline is refused
     };
     for (const Case &c : cases) EXPECT_EQ(c.polygon.DiagonalExists(c.i, c.j), c.exists) << c.i << "," << c.j;
 
@@ -773,7 +774,7 @@ TEST(PolygonMeasures, AreaPerimeterCentroidAndBoundaryPoints) {
         float t;
         float3 point;
     };
-    const Case cases[] = {{0, float3(0, 0, 0)}, {1, float3(0, 0, 0)}, {0.5f, float3(1, 1, 0)},
+    const Case cases[] = {{0, float3(0, 0, 0)},         {1, float3(0, 0, 0)},     {0.5f, float3(1, 1, 0)},
                           {0.125f, float3(0.5f, 0, 0)}, {1.25f, float3(1, 0, 0)}, {-0.25f, float3(0, 1, 0)}};
     for (const Case &c : cases) EXPECT_TRUE(Near(kSquare.PointOnEdge(c.t), D3(c.point), 1e-6)) << c.t;
     EXPECT_TRUE(AllNaN(Polygon().PointOnEdge(0.3f)));
@@ -783,8 +784,8 @@ TEST(PolygonMeasures, AreaPerimeterCentroidAndBoundaryPoints) {
     lcg.Seed(99, 69621, 0, 0x7FFFFFFF);
     for (int i = 0; i < 100; ++i) {
         const float3 p = kSquare.RandomPointOnEdge(lcg);
-        const float offBoundary = std::min(std::min(std::fabs(p.x), std::fabs(p.x - 1)),
-                                           std::min(std::fabs(p.y), std::fabs(p.y - 1)));
+        const float offBoundary =
+            std::min(std::min(std::fabs(p.x), std::fabs(p.x - 1)), std::min(std::fabs(p.y), std::fabs(p.y - 1)));
         EXPECT_LT(offBoundary, 1e-6f) << p.ToString();
     }
 
@@ -860,8 +861,8 @@ TEST(PolygonClosestPoint, FewVerticesAndSegments) {
     const float3 c = kSquare.ClosestPoint(LineSegment(float3(2, 0.5f, 1), float3(3, 0.5f, 1)), &onSegment);
     EXPECT_TRUE(Near(c, D3(1, 0.5, 0), 1e-6));
     EXPECT_TRUE(Near(onSegment, D3(2, 0.5, 1), 1e-6));
-    EXPECT_TRUE(Near(kSquare.ClosestPoint(LineSegment(float3(0.5f, 0.5f, 1), float3(0.5f, 0.5f, -1))),
-                     D3(0.5, 0.5, 0), 1e-6));
+    EXPECT_TRUE(
+        Near(kSquare.ClosestPoint(LineSegment(float3(0.5f, 0.5f, 1), float3(0.5f, 0.5f, -1))), D3(0.5, 0.5, 0), 1e-6));
 }
 
 TEST(PolygonTransform, TranslateRotate) {

@@ -91,7 +91,8 @@ TEST(PolyhedronContainsOracle, PointsNearEdgesAndVertices) {
         for (const Solid &solid : test_meshes::TestSolids(scale)) {
             Tally tally;
             for (const float3 &vertex : solid.p.v)
-                for (int k = 0; k < 8; ++k) Check(solid, vertex + RandomUnit(rng) * offset(rng), tally, kTolerance * scale);
+                for (int k = 0; k < 8; ++k)
+                    Check(solid, vertex + RandomUnit(rng) * offset(rng), tally, kTolerance * scale);
             for (const math::LineSegment &edge : solid.p.Edges())
                 for (int k = 0; k < 4; ++k)
                     Check(solid, edge.GetPoint(along(rng)) + RandomUnit(rng) * offset(rng), tally, kTolerance * scale);
@@ -130,8 +131,8 @@ TEST(PolyhedronContainsOracle, OrientedBoxesFarFromTheOrigin) {
         float distance;
         float size;
     };
-    const Case cases[] = {{1e2f, 1.f}, {1e2f, 100.f}, {1e3f, 10.f}, {1e3f, 1e3f},
-                          {1e4f, 100.f}, {1e4f, 1e4f}, {1e5f, 1e3f}, {1e5f, 1e5f}};
+    const Case cases[] = {{1e2f, 1.f},   {1e2f, 100.f}, {1e3f, 10.f}, {1e3f, 1e3f},
+                          {1e4f, 100.f}, {1e4f, 1e4f},  {1e5f, 1e3f}, {1e5f, 1e5f}};
     std::mt19937 rng(32);
     std::uniform_real_distribution<float> u(-1.f, 1.f);
     for (const Case &c : cases) {
@@ -162,12 +163,18 @@ struct PointCase {
 TEST(PolyhedronContains, UnitBoxCases) {
     const Polyhedron box = test_meshes::UnitBox();
     const PointCase cases[] = {
-        {float3(0.5f, 0.5f, 0.5f), true},      {float3(2, 0.5f, 0.5f), false},
-        {float3(0.61f, 1.42f, 1.21f), false},  {float3(0.998f, 0.998f, 0.998f), true},
-        {float3(1.002f, 1.002f, 1.002f), false}, {float3(0.002f, 0.5f, 0.998f), true},
-        {float3(-0.002f, 0.5f, 1.002f), false}, {float3(0.5f, -0.5f, -0.5f), false},
-        {float3(1.5f, 1.5f, 0.5f), false},     {float3(0.01f, 0.01f, 0.01f), true},
-        {float3(-1, -1, -1), false},           {float3(0.5f, 0.5f, 3), false},
+        {float3(0.5f, 0.5f, 0.5f), true},
+        {float3(2, 0.5f, 0.5f), false},
+        {float3(0.61f, 1.42f, 1.21f), false},
+        {float3(0.998f, 0.998f, 0.998f), true},
+        {float3(1.002f, 1.002f, 1.002f), false},
+        {float3(0.002f, 0.5f, 0.998f), true},
+        {float3(-0.002f, 0.5f, 1.002f), false},
+        {float3(0.5f, -0.5f, -0.5f), false},
+        {float3(1.5f, 1.5f, 0.5f), false},
+        {float3(0.01f, 0.01f, 0.01f), true},
+        {float3(-1, -1, -1), false},
+        {float3(0.5f, 0.5f, 3), false},
     };
     for (const PointCase &c : cases) {
         EXPECT_EQ(box.Contains(c.point), c.inside) << c.point.ToString();

@@ -43,7 +43,8 @@ std::vector<K::Triangle_3> Triangles(const Solid &solid) {
     std::vector<K::Triangle_3> t;
     for (const auto fi : solid.mesh.faces()) {
         std::vector<K::Point_3> q;
-        for (const auto vi : vertices_around_face(solid.mesh.halfedge(fi), solid.mesh)) q.push_back(solid.mesh.point(vi));
+        for (const auto vi : vertices_around_face(solid.mesh.halfedge(fi), solid.mesh))
+            q.push_back(solid.mesh.point(vi));
         t.emplace_back(q[0], q[1], q[2]);
     }
     return t;
@@ -57,7 +58,8 @@ std::vector<K::Segment_3> MeshEdges(const Solid &solid) {
 
 double PointSurfaceDistance(const std::vector<K::Triangle_3> &triangles, const float3 &p) {
     double best = 1e300;
-    for (const K::Triangle_3 &t : triangles) best = std::min(best, CGAL::to_double(CGAL::squared_distance(ToCgal(p), t)));
+    for (const K::Triangle_3 &t : triangles)
+        best = std::min(best, CGAL::to_double(CGAL::squared_distance(ToCgal(p), t)));
     return std::sqrt(best);
 }
 
@@ -150,7 +152,8 @@ TEST(PolyhedronDistanceOracle, ClosestPointOfPointsAgainstTheTriangles) {
                     continue;
                 }
                 const double tolerance = 2e-6 * scale + 1e-5 * expected;
-                EXPECT_NEAR(solid.p.Distance(q), expected, tolerance) << solid.name << " at " << scale << " " << q.ToString();
+                EXPECT_NEAR(solid.p.Distance(q), expected, tolerance)
+                    << solid.name << " at " << scale << " " << q.ToString();
                 EXPECT_LT(PointSurfaceDistance(triangles, cp), 1e-5 * scale) << "the closest point lies on the surface";
                 if (solid.convex) {
                     EXPECT_NEAR(solid.p.ClosestPointConvex(q).Distance(q), expected, tolerance) << solid.name;
@@ -179,7 +182,8 @@ TEST(PolyhedronDistanceOracle, ClosestPointOfSegmentsAgainstTheTriangles) {
                 EXPECT_TRUE(cp.BitEquals(b) && onSegment.BitEquals(b)) << solid.name;
             } else {
                 const double expected = SegmentSurfaceDistance(triangles, a, b);
-                EXPECT_NEAR(cp.Distance(onSegment), expected, 1e-5 + 1e-5 * expected) << solid.name << " " << a.ToString();
+                EXPECT_NEAR(cp.Distance(onSegment), expected, 1e-5 + 1e-5 * expected)
+                    << solid.name << " " << a.ToString();
                 EXPECT_LT(math::LineSegment(a, b).Distance(onSegment), 1e-5f);
             }
         }
@@ -211,13 +215,16 @@ TEST(PolyhedronIntersectsOracle, LinesRaysAndSegments) {
                 const bool expected = MeetsAnyTriangle(triangles, segment) || solid.Inside(a);
                 segments.Add(math::LineSegment(a, b).Intersects(solid.p), expected, a.ToString());
                 if (solid.convex) {
-                    EXPECT_EQ(solid.p.IntersectsConvex(math::LineSegment(a, b)), expected) << solid.name << a.ToString();
+                    EXPECT_EQ(solid.p.IntersectsConvex(math::LineSegment(a, b)), expected)
+                        << solid.name << a.ToString();
                 }
             }
             if (solid.convex && EdgeClearance(edges, line) > kTolerance) {
-                EXPECT_EQ(solid.p.IntersectsConvex(math::Line(a, dir)), MeetsAnyTriangle(triangles, line)) << solid.name;
+                EXPECT_EQ(solid.p.IntersectsConvex(math::Line(a, dir)), MeetsAnyTriangle(triangles, line))
+                    << solid.name;
             }
-            if (solid.convex && EdgeClearance(edges, ray) > kTolerance && PointSurfaceDistance(triangles, a) > kTolerance) {
+            if (solid.convex && EdgeClearance(edges, ray) > kTolerance &&
+                PointSurfaceDistance(triangles, a) > kTolerance) {
                 EXPECT_EQ(solid.p.IntersectsConvex(math::Ray(a, dir)), MeetsAnyTriangle(triangles, ray)) << solid.name;
             }
         }
@@ -244,7 +251,8 @@ TEST(PolyhedronIntersectsOracle, SpheresAndCapsules) {
             }
             const float3 b = a + draw.Direction() * draw.Size();
             const double toAxis = SegmentSurfaceDistance(triangles, a, b);
-            if (std::fabs(toAxis - r) > kTolerance && PointSurfaceDistance(triangles, b) > kTolerance && toCentre > kTolerance) {
+            if (std::fabs(toAxis - r) > kTolerance && PointSurfaceDistance(triangles, b) > kTolerance &&
+                toCentre > kTolerance) {
                 const bool expected = toAxis <= r || solid.Inside(a);
                 capsules.Add(math::Capsule(a, b, r).Intersects(solid.p), expected, a.ToString());
             }
@@ -297,7 +305,8 @@ TEST(PolyhedronIntersectsOracle, BoxesAndOrientedBoxes) {
             const math::OBB obb = RandomBox(draw);
             const bool small = MeshesMeet(solid.p, ScaledBox(obb, 0.99f).ToPolyhedron());
             const bool large = MeshesMeet(solid.p, ScaledBox(obb, 1.01f).ToPolyhedron());
-            if (small == large) oriented.Add(solid.p.Intersects(obb) && obb.Intersects(solid.p), small, obb.pos.ToString());
+            if (small == large)
+                oriented.Add(solid.p.Intersects(obb) && obb.Intersects(solid.p), small, obb.pos.ToString());
             const math::AABB aabb(obb.pos - obb.halfSize, obb.pos + obb.halfSize);
             const math::OBB aligned(aabb);
             const bool smallAligned = MeshesMeet(solid.p, ScaledBox(aligned, 0.99f).ToPolyhedron());
@@ -320,10 +329,13 @@ TEST(PolyhedronIntersectsOracle, Polyhedra) {
         for (int i = 0; i < 60; ++i) {
             Polyhedron other = Polyhedron::Icosahedron(float3::zero, 1.f, true);
             const math::OBB frame = RandomBox(draw);
-            for (float3 &v : other.v) v = frame.pos + (frame.axis[0] * v.x + frame.axis[1] * v.y + frame.axis[2] * v.z) * (frame.halfSize.x * 2.f);
+            for (float3 &v : other.v)
+                v = frame.pos +
+                    (frame.axis[0] * v.x + frame.axis[1] * v.y + frame.axis[2] * v.z) * (frame.halfSize.x * 2.f);
             const bool small = MeshesMeet(solid.p, ScaledPolyhedron(other, 0.99f));
             const bool large = MeshesMeet(solid.p, ScaledPolyhedron(other, 1.01f));
-            if (small == large) tally.Add(solid.p.Intersects(other) && other.Intersects(solid.p), small, frame.pos.ToString());
+            if (small == large)
+                tally.Add(solid.p.Intersects(other) && other.Intersects(solid.p), small, frame.pos.ToString());
         }
         ExpectAllRight("icosahedra", solid, tally, 40);
     }
@@ -398,9 +410,9 @@ struct PlaneCase {
 TEST(PolyhedronIntersects, PlaneSidesOfTheUnitBox) {
     const Polyhedron box = test_meshes::UnitBox();
     const PlaneCase cases[] = {
-        {math::Plane(float3(0, 0, 1), 0.5f), true, 0.f},  {math::Plane(float3(0, 0, 1), 1.f), true, 0.f},
+        {math::Plane(float3(0, 0, 1), 0.5f), true, 0.f},    {math::Plane(float3(0, 0, 1), 1.f), true, 0.f},
         {math::Plane(float3(0, 0, 1), 0.f), false, 0.f},  // every vertex at or above: no crossing
-        {math::Plane(float3(0, 0, 1), 2.f), false, -1.f}, {math::Plane(float3(0, 0, 1), -0.5f), false, 0.5f},
+        {math::Plane(float3(0, 0, 1), 2.f), false, -1.f},   {math::Plane(float3(0, 0, 1), -0.5f), false, 0.5f},
         {math::Plane(float3(1, 0, 0), 1.5f), false, -0.5f},
     };
     for (const PlaneCase &c : cases) {
@@ -424,7 +436,8 @@ TEST(PolyhedronDistance, UnitBoxCases) {
     const float3 cp = box.ClosestPoint(math::LineSegment(float3(2, 2, 0.5f), float3(3, 2, 0.5f)), &onSegment);
     EXPECT_TRUE(cp.Equals(float3(1, 1, 0.5f), 1e-6f));
     EXPECT_TRUE(onSegment.Equals(float3(2, 2, 0.5f), 1e-6f));
-    EXPECT_TRUE(box.ClosestPoint(math::LineSegment(float3(2, 2, 2), float3(0.5f, 0.5f, 0.5f))).BitEquals(float3(0.5f, 0.5f, 0.5f)));
+    EXPECT_TRUE(box.ClosestPoint(math::LineSegment(float3(2, 2, 2), float3(0.5f, 0.5f, 0.5f)))
+                    .BitEquals(float3(0.5f, 0.5f, 0.5f)));
 }
 
 TEST(PolyhedronIntersects, ConvexClipping) {
@@ -463,7 +476,8 @@ TEST(PolyhedronIntersects, BoxesThroughEdgesAndCentroids) {
 TEST(PolyhedronIntersects, EmptyFacesAreLoggedAndSkipped) {
     Polyhedron box = test_meshes::UnitBox();
     box.f.insert(box.f.begin(), Polyhedron::Face());
-    const Polyhedron plate = math::Triangle(float3(-3, -3, 0.7f), float3(10, -3, 0.7f), float3(-3, 10, 0.7f)).ToPolyhedron();
+    const Polyhedron plate =
+        math::Triangle(float3(-3, -3, 0.7f), float3(10, -3, 0.7f), float3(-3, 10, 0.7f)).ToPolyhedron();
     struct Case {
         std::function<bool()> test;
         bool result;

@@ -82,7 +82,8 @@ TEST(PolyhedronTest, BoxFigures) {
     // quads' second halves and pulls the centroid off the box centre.
     ExpectNear3(float3(1, 1.5f, 2), p.ConvexCentroid(), 1e-6f);
     ExpectNear3(float3(1, 1.5f, 2), p.ApproximateConvexCentroid(), 1e-6f);
-    ExpectNear3(float3(0.5f, 0.5f, 0.5f), AABB(float3(0, 0, 0), float3(1, 1, 1)).ToPolyhedron().ConvexCentroid(), 1e-6f);
+    ExpectNear3(float3(0.5f, 0.5f, 0.5f), AABB(float3(0, 0, 0), float3(1, 1, 1)).ToPolyhedron().ConvexCentroid(),
+                1e-6f);
 }
 
 // Vertices follow the corner numbering and faces the face numbering, with outward normals.
@@ -95,7 +96,8 @@ TEST(PolyhedronTest, BoxesKeepTheBoxNumbering) {
         Plane (*plane)(int);
         float volume;
     } cases[] = {
-        {"aabb", kBox.ToPolyhedron(), [](int i) { return kBox.CornerPoint(i); }, [](int i) { return kBox.FacePlane(i); }, 24.f},
+        {"aabb", kBox.ToPolyhedron(), [](int i) { return kBox.CornerPoint(i); },
+         [](int i) { return kBox.FacePlane(i); }, 24.f},
         {"obb", turned.ToPolyhedron(), [](int i) { return Turned().CornerPoint(i); },
          [](int i) {
              // The oriented box's own face order runs -X +X -Y +Y -Z +Z too, in its axes.
@@ -154,8 +156,8 @@ TEST(PolyhedronTest, FaceTextRoundTrips) {
         const char *text;
         Indices expected;
     } cases[] = {
-        {"3, 1, 2", {3, 1, 2}}, {"1,x", {1}},    {"x", {}},       {"", {}},
-        {" 4 ,, 5 ", {4, 5}},   {"-1,2", {-1, 2}}, {"7;8", {7}},  {"12 , 0", {12, 0}},
+        {"3, 1, 2", {3, 1, 2}}, {"1,x", {1}},      {"x", {}},    {"", {}},
+        {" 4 ,, 5 ", {4, 5}},   {"-1,2", {-1, 2}}, {"7;8", {7}}, {"12 , 0", {12, 0}},
     };
     for (const Case &c : cases) EXPECT_EQ(Face::FromString(c.text).v, c.expected) << c.text;
     EXPECT_TRUE(Face::FromString(nullptr).v.empty());
@@ -209,7 +211,8 @@ TEST(PolyhedronTest, EdgesAndFacePolygons) {
 
 // A face or vertex index out of range, or an empty face, gives NaN instead of a stray read.
 TEST(PolyhedronTest, BadFacesGiveNaNPlanesAndNormals) {
-    const Polyhedron p = WithFaces({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}, {}, {0, 1, 9}, {-1, 0, 1}, {0, 1}, {2}});
+    const Polyhedron p =
+        WithFaces({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}, {}, {0, 1, 9}, {-1, 0, 1}, {0, 1}, {2}});
     EXPECT_NEAR(p.FacePlane(0).normal.z, 1.f, 1e-6f);
     for (int i : {-1, 1, 2, 3, 6}) {
         EXPECT_TRUE(IsNaN3(p.FacePlane(i).normal)) << i;
@@ -321,7 +324,8 @@ TEST(PolyhedronTest, TransformsMoveEveryVertex) {
 TEST(PolyhedronTest, Text) {
     EXPECT_EQ(Polyhedron().ToString(), "Polyhedron(0 vertices)");
     const Polyhedron p = WithFaces({{0, 1, 2}, {-1, 0.5f, 3}}, {});
-    EXPECT_EQ(p.ToString(), "Polyhedron(2 vertices:" + float3(0, 1, 2).ToString() + "," + float3(-1, 0.5f, 3).ToString() + ")");
+    EXPECT_EQ(p.ToString(),
+              "Polyhedron(2 vertices:" + float3(0, 1, 2).ToString() + "," + float3(-1, 0.5f, 3).ToString() + ")");
 }
 
 TEST(PolyhedronTest, PlanarityOfFaces) {
@@ -425,9 +429,7 @@ TEST(ConvexHullTest, MergeConvexHoldsNearPointsAndBuriesPassedVertices) {
         EXPECT_EQ(p.f.size(), 4u);
         EXPECT_TRUE(p.IsClosed());
         EXPECT_TRUE(p.IsConvex());
-        if (c.used.back() == 3) {
-            EXPECT_EQ(p.v.size(), before.v.size());
-        }
+        if (c.used.back() == 3) { EXPECT_EQ(p.v.size(), before.v.size()); }
     }
 }
 
@@ -457,7 +459,8 @@ TEST(PlatonicSolidsTest, MeasuresMatchClosedForms) {
         {"octahedron", Polyhedron::Octahedron, 0.5 * sqrt2, sqrt2 / 3, 2 * sqrt3, 6, 8},
         {"hexahedron", Polyhedron::Hexahedron, 2, 1, 6, 8, 6},
         {"icosahedron", Polyhedron::Icosahedron, 4 * 0.309017, 5 * (3 + sqrt5) / 12, 5 * sqrt3, 12, 20},
-        {"dodecahedron", Polyhedron::Dodecahedron, 2 * 0.381966, (15 + 7 * sqrt5) / 4, 3 * std::sqrt(25 + 10 * sqrt5), 20, 12},
+        {"dodecahedron", Polyhedron::Dodecahedron, 2 * 0.381966, (15 + 7 * sqrt5) / 4, 3 * std::sqrt(25 + 10 * sqrt5),
+         20, 12},
     };
     const float3 center(1, -2, 3);
     for (const Case &c : cases) {

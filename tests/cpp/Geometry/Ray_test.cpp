@@ -70,12 +70,18 @@ TEST(RayClosestPoint, PointsBehindTheOriginAndUnclampedGetPoint) {
 }
 
 TEST(RayClosestPoint, BothCarriersMeetingBehindTheOriginsPickTheNearerPairing) {
-    struct Case { Ray self; Ray other; float d; float d2; float3 point; };
+    struct Case {
+        Ray self;
+        Ray other;
+        float d;
+        float d2;
+        float3 point;
+    };
     const Ray alongX(float3(0, 0, 0), float3(1, 0, 0));
     const Ray slanted(float3(1, 1, 4), float3(0.6f, 0, 0.8f));  // its carrier meets x at -2, 5 back
     const Case cases[] = {
-        {alongX, slanted, 1.f, 0.f, float3(1, 0, 0)},    // the foot of the other origin wins
-        {slanted, alongX, 0.f, 1.f, float3(1, 1, 4)},    // this origin wins
+        {alongX, slanted, 1.f, 0.f, float3(1, 0, 0)},  // the foot of the other origin wins
+        {slanted, alongX, 0.f, 1.f, float3(1, 1, 4)},  // this origin wins
         {alongX, Ray(float3(-3, 1, 1), float3(0, 0, 1)), 0.f, 0.f, float3(0, 0, 0)},  // a tie
     };
     for (const Case &c : cases) {
@@ -97,7 +103,10 @@ TEST(RayEquals, DirectionsMustAgree) {
 
 TEST(RayContains, ThresholdsAreSquaredAndTheOriginBounds) {
     const Ray ray(float3(0, 0, 0), float3(1, 0, 0));
-    struct Case { float3 p; bool contained; };
+    struct Case {
+        float3 p;
+        bool contained;
+    };
     const Case cases[] = {
         {float3(5, 0.09f, 0), true},
         {float3(5, 0.11f, 0), false},
@@ -110,7 +119,11 @@ TEST(RayContains, ThresholdsAreSquaredAndTheOriginBounds) {
 }
 
 TEST(RayProjectToAxis, OpenOnTheSideTheRayRunsTo) {
-    struct Case { float3 dir; float dMin; float dMax; };
+    struct Case {
+        float3 dir;
+        float dMin;
+        float dMax;
+    };
     const float3 axis(0, 0, 1);
     const Case cases[] = {
         {float3(0, 0, -1), -kInfF, 3.f},
@@ -214,7 +227,10 @@ TEST(RayText, NamedRayWithTheLineLayout) {
 
 TEST(RayTriangle, OnlyHitsInFrontOfTheOriginCount) {
     const Triangle t(float3(0, 0, 0), float3(4, 0, 0), float3(0, 4, 0));
-    struct Case { Ray ray; bool hit; };
+    struct Case {
+        Ray ray;
+        bool hit;
+    };
     const Case cases[] = {
         {Ray(float3(1, 1, 5), float3(0, 0, -1)), true},
         {Ray(float3(1, 1, 5), float3(0, 0, 1)), false},  // the triangle lies behind the origin

@@ -63,10 +63,10 @@ std::vector<float3> MakeSet(Shape shape, int count, uint32_t seed) {
             case Shape::Cluster: points.push_back(float3(normal(engine), normal(engine), normal(engine)) * 3.f); break;
             case Shape::FlatDisc: points.push_back(float3(x * 10.f, y * 10.f, 5.f)); break;
             case Shape::NearLine: points.push_back(float3(x * 10.f, y * 0.01f, z * 0.01f)); break;
-            case Shape::GridWithDuplicates: points.push_back(float3(cell(engine), cell(engine), cell(engine)) * 2.f); break;
-            case Shape::TwoClusters:
-                points.push_back(float3(x, y, z) + float3(i % 2 ? 9.f : -9.f, 0.f, 0.f));
+            case Shape::GridWithDuplicates:
+                points.push_back(float3(cell(engine), cell(engine), cell(engine)) * 2.f);
                 break;
+            case Shape::TwoClusters: points.push_back(float3(x, y, z) + float3(i % 2 ? 9.f : -9.f, 0.f, 0.f)); break;
         }
     }
     return points;
@@ -94,8 +94,8 @@ TEST(SphereEnclosingCgal, OptimalAndFastAgainstTheMinimalSphere) {
                 ASSERT_TRUE(optimal.BitEquals(Sphere::OptimalEnclosingSphere(points.data(), count)));
                 maxRestarts = std::max(maxRestarts, restarts);
                 for (int i = 0; i < count; ++i) {
-                    ASSERT_TRUE(optimal.Contains(points[i]))
-                        << "optimal, shape " << int(shape) << ", " << count << " points, seed " << seed << ", point " << i;
+                    ASSERT_TRUE(optimal.Contains(points[i])) << "optimal, shape " << int(shape) << ", " << count
+                                                             << " points, seed " << seed << ", point " << i;
                     ASSERT_TRUE(fast.Contains(points[i]))
                         << "fast, shape " << int(shape) << ", " << count << " points, seed " << seed << ", point " << i;
                 }
@@ -120,8 +120,8 @@ TEST(SphereEnclosingCgal, SmallSetsAtAnyScaleAreNearlyMinimal) {
         Kind kind;
         const char *name;
     };
-    const Case kinds[] = {{Kind::Cluster, "cluster"}, {Kind::Coplanar, "coplanar"}, {Kind::Thin, "thin"},
-                          {Kind::Cube, "cube"}};
+    const Case kinds[] = {
+        {Kind::Cluster, "cluster"}, {Kind::Coplanar, "coplanar"}, {Kind::Thin, "thin"}, {Kind::Cube, "cube"}};
     for (const Case &c : kinds) {
         for (const float scale : {0.001f, 0.01f, 1.f, 1000.f}) {
             for (int count = 3; count <= 6; ++count) {
@@ -144,8 +144,7 @@ TEST(SphereEnclosingCgal, SmallSetsAtAnyScaleAreNearlyMinimal) {
                     }
                     const Ball minimal = CgalMinimalSphere(points);
                     const Sphere s = Sphere::OptimalEnclosingSphere(points.data(), count);
-                    for (const float3 &p : points)
-                        ASSERT_LE(D3Distance(s.pos, p), s.r * (1 + 1e-6)) << set;
+                    for (const float3 &p : points) ASSERT_LE(D3Distance(s.pos, p), s.r * (1 + 1e-6)) << set;
                     worst = std::max(worst, (s.r - minimal.r) / minimal.r);
                 }
                 EXPECT_LT(worst, 1e-3);

@@ -28,14 +28,16 @@ const float kInf = std::numeric_limits<float>::infinity();
 
 bool IsEmptySphere(const Sphere &s) { return s.BitEquals(Sphere(float3(0, 0, 0), -kInf)); }
 
-bool HasNaN(const Sphere &s) { return std::isnan(s.pos.x) || std::isnan(s.pos.y) || std::isnan(s.pos.z) || std::isnan(s.r); }
+bool HasNaN(const Sphere &s) {
+    return std::isnan(s.pos.x) || std::isnan(s.pos.y) || std::isnan(s.pos.z) || std::isnan(s.r);
+}
 
 ::testing::AssertionResult EnclosesAll(const Sphere &s, const std::vector<float3> &points) {
     for (size_t i = 0; i < points.size(); ++i)
         if (!s.Contains(points[i]))
-            return ::testing::AssertionFailure() << "point " << i << " lies "
-                                                 << oracle::Distance(D3(points[i]), D3(s.pos)) - s.r << " outside "
-                                                 << s.ToString();
+            return ::testing::AssertionFailure()
+                   << "point " << i << " lies " << oracle::Distance(D3(points[i]), D3(s.pos)) - s.r << " outside "
+                   << s.ToString();
     return ::testing::AssertionSuccess();
 }
 
@@ -162,13 +164,13 @@ TEST(SphereOptimal, SmallSetsFollowTheirRules) {
     EXPECT_TRUE(oracle::Near(right.pos, D3(2, 2, 0), 1e-5));
     EXPECT_NEAR(right.r, std::sqrt(8.0) + 0.0002, 1e-5);
     // Four coplanar points: a three-point sphere, padded once more.
-    const Sphere square = Sphere::OptimalEnclosingSphere(float3(0, 0, 0), float3(2, 0, 0), float3(2, 2, 0),
-                                                          float3(0, 2, 0));
+    const Sphere square =
+        Sphere::OptimalEnclosingSphere(float3(0, 0, 0), float3(2, 0, 0), float3(2, 2, 0), float3(0, 2, 0));
     EXPECT_TRUE(oracle::Near(square.pos, D3(1, 1, 0), 1e-5));
     EXPECT_NEAR(square.r, std::sqrt(2.0) + 0.0004, 1e-5);
     // A regular tetrahedron: the circumsphere.
-    const Sphere tetra = Sphere::OptimalEnclosingSphere(float3(1, 1, 1), float3(1, -1, -1), float3(-1, 1, -1),
-                                                         float3(-1, -1, 1));
+    const Sphere tetra =
+        Sphere::OptimalEnclosingSphere(float3(1, 1, 1), float3(1, -1, -1), float3(-1, 1, -1), float3(-1, -1, 1));
     EXPECT_TRUE(oracle::Near(tetra.pos, D3(0, 0, 0), 1e-5));
     EXPECT_NEAR(tetra.r, std::sqrt(3.0) + 0.0002, 1e-5);
     // Five points: the centre inside leaves the tetrahedron's own sphere (index 4, "none of the
@@ -204,16 +206,16 @@ TEST(SphereFit, CircumspheresAndTheirWarnings) {
     const Sphere three = Sphere::FitThroughPoints(float3(1, 0, 0), float3(0, 1, 0), float3(-1, 0, 0));
     EXPECT_TRUE(oracle::Near(three.pos, D3(0, 0, 0), 1e-6));
     EXPECT_FLOAT_EQ(three.r, 1.f);
-    const Sphere four = Sphere::FitThroughPoints(float3(1, 2, 3) + float3(1, 1, 1), float3(1, 2, 3) + float3(1, -1, -1),
-                                                 float3(1, 2, 3) + float3(-1, 1, -1), float3(1, 2, 3) + float3(-1, -1, 1));
+    const Sphere four =
+        Sphere::FitThroughPoints(float3(1, 2, 3) + float3(1, 1, 1), float3(1, 2, 3) + float3(1, -1, -1),
+                                 float3(1, 2, 3) + float3(-1, 1, -1), float3(1, 2, 3) + float3(-1, -1, 1));
     EXPECT_TRUE(oracle::Near(four.pos, D3(1, 2, 3), 1e-5));
     EXPECT_NEAR(four.r, std::sqrt(3.0), 1e-5);
     EXPECT_TRUE(Sphere(float3(1, 0, 0), float3(0, 1, 0), float3(-1, 0, 0)).BitEquals(three));
 
     Sphere collinear;
-    const std::string log3 = StdoutOf([&] {
-        collinear = Sphere::FitThroughPoints(float3(0, 0, 0), float3(1, 1, 1), float3(2, 2, 2));
-    });
+    const std::string log3 =
+        StdoutOf([&] { collinear = Sphere::FitThroughPoints(float3(0, 0, 0), float3(1, 1, 1), float3(2, 2, 2)); });
     EXPECT_EQ(WithoutStackLines(log3),
               "Warning: Sphere::FitThroughPoints(a,b,c) failed! The three input points are collinear!\n");
     EXPECT_TRUE(oracle::AllNaN(collinear.pos));
@@ -230,7 +232,7 @@ TEST(SphereFit, CircumspheresAndTheirWarnings) {
 
     // Coplanarity is relative to the scale: a small regular tetrahedron still fits.
     const float k = 0.01f;
-    const Sphere tiny = Sphere::FitThroughPoints(float3(k, k, k), float3(k, -k, -k), float3(-k, k, -k),
-                                                 float3(-k, -k, k));
+    const Sphere tiny =
+        Sphere::FitThroughPoints(float3(k, k, k), float3(k, -k, -k), float3(-k, k, -k), float3(-k, -k, k));
     EXPECT_NEAR(tiny.r, k * std::sqrt(3.0), 1e-7);
 }

@@ -376,8 +376,7 @@ TEST(SphereShapes, DistancesToPlanarShapesAgainstDoubleFormulas) {
         const D3 centre(s.pos);
         EXPECT_NEAR(s.Distance(Line(a, dir)), outside(oracle::Distance(centre, oracle::LineSet(a, dir))), 1e-4);
         EXPECT_NEAR(s.Distance(Ray(a, dir)), outside(oracle::Distance(centre, oracle::RaySet(a, dir))), 1e-4);
-        EXPECT_NEAR(s.Distance(LineSegment(a, b)), outside(oracle::Distance(centre, oracle::SegmentSet(a, b))),
-                    1e-4);
+        EXPECT_NEAR(s.Distance(LineSegment(a, b)), outside(oracle::Distance(centre, oracle::SegmentSet(a, b))), 1e-4);
         const AABB box(a.Min(b), a.Max(b));
         const D3 clamped(std::clamp<double>(centre.x, box.minCorner.x, box.maxCorner.x),
                          std::clamp<double>(centre.y, box.minCorner.y, box.maxCorner.y),
@@ -390,9 +389,7 @@ TEST(SphereShapes, DistancesToPlanarShapesAgainstDoubleFormulas) {
         EXPECT_TRUE(oracle::Near(closest, clamped, 1e-5));
         closest = kSentinel;
         const bool obbHit = s.Intersects(OBB(box), &closest);
-        if (std::fabs(boxDistance - s.r) > 1e-4) {
-            EXPECT_EQ(obbHit, boxDistance <= s.r);
-        }
+        if (std::fabs(boxDistance - s.r) > 1e-4) { EXPECT_EQ(obbHit, boxDistance <= s.r); }
         EXPECT_TRUE(oracle::Near(closest, clamped, 1e-4));
 
         const Triangle triangle(a, b, c);
@@ -407,9 +404,7 @@ TEST(SphereShapes, DistancesToPlanarShapesAgainstDoubleFormulas) {
         const Plane plane(a, dir);
         const double planeDistance = std::fabs(oracle::Dot(D3(dir), centre - D3(a)));
         EXPECT_NEAR(s.Distance(plane), outside(planeDistance), 1e-4);
-        if (std::fabs(planeDistance - s.r) > 1e-4) {
-            EXPECT_EQ(s.Intersects(plane), planeDistance <= s.r);
-        }
+        if (std::fabs(planeDistance - s.r) > 1e-4) { EXPECT_EQ(s.Intersects(plane), planeDistance <= s.r); }
     }
 }
 
@@ -419,10 +414,10 @@ TEST(SphereShapes, PlaneSignedDistanceOfTheInterval) {
         Sphere s;
         float expected;
     } cases[] = {
-        {Sphere(float3(0, 0, 5), 1.f), 3.f},    // above: the near end
-        {Sphere(float3(0, 0, -5), 1.f), -5.f},  // below: the near end is the top
+        {Sphere(float3(0, 0, 5), 1.f), 3.f},     // above: the near end
+        {Sphere(float3(0, 0, -5), 1.f), -5.f},   // below: the near end is the top
         {Sphere(float3(0, 0, 1.5f), 1.f), 0.f},  // straddling
-        {Sphere(float3(0, 0, 2), 1.f), 0.f},    // touching
+        {Sphere(float3(0, 0, 2), 1.f), 0.f},     // touching
     };
     for (const Case &c : cases) EXPECT_FLOAT_EQ(ground.SignedDistance(c.s), c.expected) << c.s.ToString();
 }
@@ -501,7 +496,8 @@ TEST(SphereTriangulate, CountsGrowByNineAndVerticesLieOnTheSurface) {
         std::vector<float3> normal(pos.size());
         std::vector<float2> uv(pos.size());
         int n = -1;
-        const std::string log = StderrOf([&] { n = s.Triangulate(pos.data(), normal.data(), uv.data(), c.numVertices, true); });
+        const std::string log =
+            StderrOf([&] { n = s.Triangulate(pos.data(), normal.data(), uv.data(), c.numVertices, true); });
         EXPECT_EQ(n, c.expected) << c.numVertices;
         EXPECT_EQ(log, "");
         EXPECT_EQ((n - 24) % 9 == 0 || n == 0, true);
@@ -593,8 +589,8 @@ TEST(SphereRandom, VectorMembersDrawThroughTheSphere) {
         const float4 perpendicular4 = v4.RandomPerpendicular(a);
         EXPECT_NEAR(perpendicular4.xyz().Dot(v4.xyz()), 0.f, 1e-5f);
         EXPECT_NEAR(perpendicular4.xyz().Length(), 1.f, 1e-5f);
-        EXPECT_TRUE(perpendicular4.xyz().BitEquals(
-            v4.Perpendicular(float4::RandomDir(b, 1.f), float4(0, 0, 1, 0)).xyz()));
+        EXPECT_TRUE(
+            perpendicular4.xyz().BitEquals(v4.Perpendicular(float4::RandomDir(b, 1.f), float4(0, 0, 1, 0)).xyz()));
     }
 }
 

@@ -88,7 +88,8 @@ TEST(ShapeTextForms, EveryFormReadsBack) {
     ExpectReadsBack(kRay, {kRay.ToString(), kRay.SerializeToString(), kRay.SerializeToCodeString()});
     ExpectReadsBack(kSegment, {kSegment.ToString(), kSegment.SerializeToString(), kSegment.SerializeToCodeString()});
     ExpectReadsBack(kBox, {kBox.ToString(), kBox.SerializeToString(), kBox.SerializeToCodeString()});
-    ExpectReadsBack(kTriangle, {kTriangle.ToString(), kTriangle.SerializeToString(), kTriangle.SerializeToCodeString()});
+    ExpectReadsBack(kTriangle,
+                    {kTriangle.ToString(), kTriangle.SerializeToString(), kTriangle.SerializeToCodeString()});
     ExpectReadsBack(kPlane, {kPlane.ToString(), kPlane.SerializeToString(), kPlane.SerializeToCodeString()});
     ExpectReadsBack(kOBB, {kOBB.ToString(), kOBB.SerializeToString(), kOBB.SerializeToCodeString()});
     // Points in the four-number form lose their w.
@@ -139,8 +140,8 @@ TEST(ShapeFromString, NullTextGivesNaNShapesAndLeavesTheEnd) {
     EXPECT_TRUE(BitEqual(AABB::FromString(nullptr, &end), AABB(float3::nan, float3::nan)));
     EXPECT_TRUE(BitEqual(Triangle::FromString(nullptr, &end), Triangle(float3::nan, float3::nan, float3::nan)));
     EXPECT_TRUE(BitEqual(Plane::FromString(nullptr, &end), Plane(float3::nan, float3::nan.x)));
-    EXPECT_TRUE(BitEqual(OBB::FromString(nullptr, &end), OBB(float3::nan, float3::nan, float3::nan, float3::nan,
-                                                               float3::nan)));
+    EXPECT_TRUE(
+        BitEqual(OBB::FromString(nullptr, &end), OBB(float3::nan, float3::nan, float3::nan, float3::nan, float3::nan)));
     EXPECT_TRUE(Polygon::FromString(nullptr, &end).vertices.empty());
     EXPECT_EQ(end, sentinel);
 }
@@ -152,11 +153,20 @@ TEST(PolygonTextForms, SerializeEachVertexInParentheses) {
     polygon.vertices = {float3(1, 2, 3), float3(4, 5, 6)};
     EXPECT_EQ(polygon.ToString(), "Polygon(2 vertices:(1.000, 2.000, 3.000),(4.000, 5.000, 6.000))");
     EXPECT_EQ(polygon.SerializeToString(), "((1,2,3),(4,5,6))");
-    struct Case { const char *text; size_t vertices; int end; };
+    struct Case {
+        const char *text;
+        size_t vertices;
+        int end;
+    };
     const Case cases[] = {
-        {"((1,2,3),(4,5,6))", 2, 17}, {"Polygon((1,2,3),(4,5,6)) x", 2, 24}, {"()", 0, 2}, {"", 0, 0},
+        {"((1,2,3),(4,5,6))", 2, 17},
+        {"Polygon((1,2,3),(4,5,6)) x", 2, 24},
+        {"()", 0, 2},
+        {"", 0, 0},
         {"Polygon(2 vertices:(1.000, 2.000, 3.000))", 0, 8},  // the ToString form holds no readable list
-        {"((1,2,3),(4,5", 2, 13}, {"(,,,", 1, 4}, {"(((((", 4, 5},  // each vertex consumes its "," or "("
+        {"((1,2,3),(4,5", 2, 13},
+        {"(,,,", 1, 4},
+        {"(((((", 4, 5},  // each vertex consumes its "," or "("
     };
     for (const Case &c : cases) {
         const auto text = ExactCopy(c.text);
@@ -180,7 +190,10 @@ TEST(ShapeTextForms, PrintTheWidestValuesWhole) {
     for (const bool negative : {false, true}) {
         const float m = negative ? -FLT_MAX : FLT_MAX;
         const float3 v(m, m, m);
-        struct Case { std::string text; const char *format; };
+        struct Case {
+            std::string text;
+            const char *format;
+        };
         const Case cases[] = {
             {Line(v, v).ToString(), "Line(Pos:(%.2f, %.2f, %.2f) Dir:(%.3f, %.3f, %.3f))"},
             {Ray(v, v).ToString(), "Ray(Pos:(%.2f, %.2f, %.2f) Dir:(%.3f, %.3f, %.3f))"},

@@ -115,8 +115,8 @@ TEST(TriangleMeshTest, FilledFromPolyhedra) {
 }
 
 TEST(TriangleMeshTest, TiesKeepTheLowerIndex) {
-    const std::vector<float3> corners = {{0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1},
-                                         {0, 0, 0.5f}, {1, 0, 0.5f}, {0, 1, 0.5f}};
+    const std::vector<float3> corners = {{0, 0, 1}, {1, 0, 1},    {0, 1, 1},    {0, 0, 1},   {1, 0, 1},
+                                         {0, 1, 1}, {0, 0, 0.5f}, {1, 0, 0.5f}, {0, 1, 0.5f}};
     TriangleMesh mesh;
     mesh.Set(Interleaved(corners, 12).data(), 3, 12);
     int index = -1;
@@ -195,7 +195,8 @@ std::vector<float> BandedSphere(float r, int bands) {
     const auto at = [&](int i, int j) {
         const double polar = M_PI * i / bands, azimuth = 2 * M_PI * j / (2 * bands);
         return float3(float(std::sin(polar) * std::cos(azimuth)), float(std::sin(polar) * std::sin(azimuth)),
-                      float(std::cos(polar))) * r;
+                      float(std::cos(polar))) *
+               r;
     };
     for (int i = 0; i < bands; ++i) {
         for (int j = 0; j < 2 * bands; ++j) {

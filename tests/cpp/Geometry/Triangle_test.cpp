@@ -167,16 +167,15 @@ TEST(TriangleContains, BarycentricMarginAndThickness) {
         bool inside;
     };
     const Case cases[] = {
-        {float3(0.25f, 0.25f, 0), 0.f, true},          // exactly in the plane
-        {float3(-0.0005f, 0.5f, 0), 1e-6f, true},      // just outside the edge a-c
+        {float3(0.25f, 0.25f, 0), 0.f, true},      // exactly in the plane
+        {float3(-0.0005f, 0.5f, 0), 1e-6f, true},  // just outside the edge a-c
         {float3(-0.002f, 0.5f, 0), 1e-6f, false},
-        {float3(0.5005f, 0.5f, 0), 1e-6f, true},       // just outside the edge b-c
-        {float3(0.25f, 0.25f, 0.009f), 1e-4f, true},   // thickness bounds the squared distance
+        {float3(0.5005f, 0.5f, 0), 1e-6f, true},      // just outside the edge b-c
+        {float3(0.25f, 0.25f, 0.009f), 1e-4f, true},  // thickness bounds the squared distance
         {float3(0.25f, 0.25f, 0.011f), 1e-4f, false},
         {float3(2, 2, 0), 1e-4f, false},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(kUnit.Contains(c.p, c.thicknessSq), c.inside) << c.p.ToString();
+    for (const Case &c : cases) EXPECT_EQ(kUnit.Contains(c.p, c.thicknessSq), c.inside) << c.p.ToString();
     EXPECT_TRUE(kUnit.Contains(LineSegment(float3(0.1f, 0.1f, 0), float3(0.4f, 0.4f, 0)), 1e-6f));
     EXPECT_FALSE(kUnit.Contains(LineSegment(float3(0.1f, 0.1f, 0), float3(1.4f, 0.4f, 0)), 1e-6f));
     EXPECT_TRUE(kUnit.Contains(Triangle(float3(0.1f, 0.1f, 0), float3(0.2f, 0.1f, 0), float3(0.1f, 0.2f, 0)), 1e-6f));
@@ -302,8 +301,8 @@ TEST(TriangleIntersectLineTri, ParallelLinesAndEdgeMargin) {
     EXPECT_EQ(Triangle::IntersectLineTri(float3(0, 0, 0), float3(1, 0, 0), kUnit.a, kUnit.b, kUnit.c, u, v), kInfF);
     EXPECT_EQ(u, 7.f);  // a line in the triangle's plane writes neither parameter
     EXPECT_EQ(v, 7.f);
-    EXPECT_FLOAT_EQ(Triangle::IntersectLineTri(float3(-0.00005f, 0.5f, 1), float3(0, 0, -1), kUnit.a, kUnit.b,
-                                               kUnit.c, u, v), 1.f);
+    EXPECT_FLOAT_EQ(
+        Triangle::IntersectLineTri(float3(-0.00005f, 0.5f, 1), float3(0, 0, -1), kUnit.a, kUnit.b, kUnit.c, u, v), 1.f);
     EXPECT_FLOAT_EQ(u, -0.00005f);
     EXPECT_EQ(Triangle::IntersectLineTri(float3(-0.0002f, 0.5f, 1), float3(0, 0, -1), kUnit.a, kUnit.b, kUnit.c, u, v),
               kInfF);
@@ -475,8 +474,7 @@ TEST(TriangleTransform, MatricesAndQuaternions) {
 
 TEST(TriangleText, ToStringAndStream) {
     const Triangle t(float3(1, -2.5f, 3.126f), float3(0, 0, 0), float3(std::nanf(""), -std::nanf(""), 1e6f));
-    const std::string expected =
-        "Triangle(a:(1.00, -2.50, 3.13) b:(0.00, 0.00, 0.00) c:(nan, nan, 1000000.00))";
+    const std::string expected = "Triangle(a:(1.00, -2.50, 3.13) b:(0.00, 0.00, 0.00) c:(nan, nan, 1000000.00))";
     EXPECT_EQ(t.ToString(), expected);
     std::ostringstream out;
     out << t;
@@ -496,8 +494,8 @@ TEST(TriangleFreeFunctions, IntervalsRangesAndCrossingEdges) {
     };
     const float nan = std::nanf("");
     const IntervalCase intervals[] = {
-        {0, 1, 1, 2, 1, 1, 1},   {0, 1, 2, 3, 0, nan, nan}, {1, 2, 0, 1, 1, 1, 1},
-        {0, 2, 1, 3, 2, 1, 2},   {0, 4, 1, 2, 2, 1, 2},     {2, 3, 0, 1, 0, nan, nan},
+        {0, 1, 1, 2, 1, 1, 1}, {0, 1, 2, 3, 0, nan, nan}, {1, 2, 0, 1, 1, 1, 1},
+        {0, 2, 1, 3, 2, 1, 2}, {0, 4, 1, 2, 2, 1, 2},     {2, 3, 0, 1, 0, nan, nan},
     };
     for (const IntervalCase &c : intervals) {
         float s, t;
@@ -514,9 +512,9 @@ TEST(TriangleFreeFunctions, IntervalsRangesAndCrossingEdges) {
         float3 s1a, s1b, s2a, s2b;
     };
     const EdgeCase edges[] = {
-        {1, 1, -1, t.a, t.c, t.b, t.c},   // c alone
-        {-1, 1, 1, t.a, t.b, t.a, t.c},   // a alone
-        {1, -1, 1, t.a, t.b, t.b, t.c},   // b alone
+        {1, 1, -1, t.a, t.c, t.b, t.c},  // c alone
+        {-1, 1, 1, t.a, t.b, t.a, t.c},  // a alone
+        {1, -1, 1, t.a, t.b, t.b, t.c},  // b alone
     };
     for (const EdgeCase &c : edges) {
         LineSegment s1, s2;
@@ -533,13 +531,13 @@ TEST(TriangleFreeFunctions, SegmentIntersection2D) {
     };
     const float nan = std::nanf("");
     const Case cases[] = {
-        {float2(0, 0), float2(2, 0), float2(1, -1), float2(0, 2), true, 0.5f, 0.5f},    // crossing
-        {float2(0, 0), float2(2, 0), float2(3, -1), float2(0, 2), false, 1.5f, 0.5f},   // lines cross outside
-        {float2(0, 0), float2(2, 0), float2(0, 1), float2(2, 0), false, nan, nan},       // parallel, apart
-        {float2(0, 0), float2(2, 0), float2(1, 0), float2(3, 0), true, 0.5f, 1.f},       // collinear overlap
-        {float2(0, 0), float2(2, 0), float2(2, 0), float2(1, 0), true, 1.f, 1.f},        // touching at the end
-        {float2(0, 0), float2(2, 0), float2(-1, 0), float2(1, 0), true, 0.f, 0.f},       // touching at the start
-        {float2(0, 0), float2(2, 0), float2(3, 0), float2(1, 0), false, nan, nan},       // collinear, apart
+        {float2(0, 0), float2(2, 0), float2(1, -1), float2(0, 2), true, 0.5f, 0.5f},   // crossing
+        {float2(0, 0), float2(2, 0), float2(3, -1), float2(0, 2), false, 1.5f, 0.5f},  // lines cross outside
+        {float2(0, 0), float2(2, 0), float2(0, 1), float2(2, 0), false, nan, nan},     // parallel, apart
+        {float2(0, 0), float2(2, 0), float2(1, 0), float2(3, 0), true, 0.5f, 1.f},     // collinear overlap
+        {float2(0, 0), float2(2, 0), float2(2, 0), float2(1, 0), true, 1.f, 1.f},      // touching at the end
+        {float2(0, 0), float2(2, 0), float2(-1, 0), float2(1, 0), true, 0.f, 0.f},     // touching at the start
+        {float2(0, 0), float2(2, 0), float2(3, 0), float2(1, 0), false, nan, nan},     // collinear, apart
     };
     for (const Case &c : cases) {
         float s, t;

@@ -16,10 +16,14 @@ struct Kind {
 };
 
 inline constexpr Kind kKinds[] = {
-    {math::PerspectiveFrustum, math::OpenGLSpace, math::LeftHanded},   {math::PerspectiveFrustum, math::OpenGLSpace, math::RightHanded},
-    {math::PerspectiveFrustum, math::Direct3DSpace, math::LeftHanded}, {math::PerspectiveFrustum, math::Direct3DSpace, math::RightHanded},
-    {math::OrthographicFrustum, math::OpenGLSpace, math::LeftHanded},  {math::OrthographicFrustum, math::OpenGLSpace, math::RightHanded},
-    {math::OrthographicFrustum, math::Direct3DSpace, math::LeftHanded}, {math::OrthographicFrustum, math::Direct3DSpace, math::RightHanded},
+    {math::PerspectiveFrustum, math::OpenGLSpace, math::LeftHanded},
+    {math::PerspectiveFrustum, math::OpenGLSpace, math::RightHanded},
+    {math::PerspectiveFrustum, math::Direct3DSpace, math::LeftHanded},
+    {math::PerspectiveFrustum, math::Direct3DSpace, math::RightHanded},
+    {math::OrthographicFrustum, math::OpenGLSpace, math::LeftHanded},
+    {math::OrthographicFrustum, math::OpenGLSpace, math::RightHanded},
+    {math::OrthographicFrustum, math::Direct3DSpace, math::LeftHanded},
+    {math::OrthographicFrustum, math::Direct3DSpace, math::RightHanded},
 };
 
 // A frustum of the kind in a random frame near the origin: near 0.1 to 1.1, depth 5 to 55,

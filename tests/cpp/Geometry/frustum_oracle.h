@@ -24,7 +24,8 @@ inline Point P(const D3 &v) { return Point(v.x, v.y, v.z); }
 inline Point P(const math::float3 &v) { return Point(v.x, v.y, v.z); }
 
 // The quads of a shape with eight corners numbered as the boxes and the frustum number them.
-inline constexpr int kQuads[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 2, 3, 1}, {4, 5, 7, 6}, {7, 3, 2, 6}, {0, 1, 5, 4}};
+inline constexpr int kQuads[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 2, 3, 1},
+                                     {4, 5, 7, 6}, {7, 3, 2, 6}, {0, 1, 5, 4}};
 
 // Eight corners numbered as the boxes number them (bit 4, 2, 1 for the three directions).
 struct Hexahedron {

@@ -114,9 +114,8 @@ private:
 inline ::testing::AssertionResult Near(const math::float3 &actual, const D3 &expected, double tolerance) {
     const double error = Distance(D3(actual), expected);
     if (error <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z
-                                         << ") is " << error << " from (" << expected.x << ", " << expected.y
-                                         << ", " << expected.z << ")";
+    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is " << error
+                                         << " from (" << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }
 
 inline uint32_t Bits(float f) {

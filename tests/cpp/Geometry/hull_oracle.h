@@ -46,7 +46,8 @@ inline QhullResult RunQhull(const std::vector<float3> &points) {
     QhullResult result;
     // A flat set is an error to qhull: its message goes nowhere.
     FILE *quiet = std::fopen("/dev/null", "w");
-    const int exitCode = qh_new_qhull(qh, 3, static_cast<int>(points.size()), coords.data(), False, options, nullptr, quiet);
+    const int exitCode =
+        qh_new_qhull(qh, 3, static_cast<int>(points.size()), coords.data(), False, options, nullptr, quiet);
     if (exitCode == 0) {
         result.solid = true;
         result.volume = qh->totvol;
@@ -138,7 +139,8 @@ inline std::vector<float3> Cylinder(int around, int rings) {
 // The hull's tolerance: 2^-22 of the set's largest coordinate magnitude, a few float roundings.
 inline double Tolerance(const std::vector<float3> &points) {
     double extent = 0;
-    for (const float3 &p : points) extent = std::max({extent, double(std::fabs(p.x)), double(std::fabs(p.y)), double(std::fabs(p.z))});
+    for (const float3 &p : points)
+        extent = std::max({extent, double(std::fabs(p.x)), double(std::fabs(p.y)), double(std::fabs(p.z))});
     return extent / 4194304.0;
 }
 
@@ -162,7 +164,8 @@ inline double VolumeOf(const Polyhedron &hull) {
         const float3 &a = hull.v[face.v[0]];
         for (size_t k = 1; k + 1 < face.v.size(); ++k) {
             const float3 &b = hull.v[face.v[k]], &c = hull.v[face.v[k + 1]];
-            sum += double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) - double(a.y) * (double(b.x) * c.z - double(b.z) * c.x) +
+            sum += double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) -
+                   double(a.y) * (double(b.x) * c.z - double(b.z) * c.x) +
                    double(a.z) * (double(b.x) * c.y - double(b.y) * c.x);
         }
     }
@@ -211,7 +214,8 @@ inline void ExpectSoundHull(const std::vector<float3> &points, const Polyhedron 
     }
     EXPECT_LE(outside, slack) << "an input point outside";
     const std::set<Coordinates> inputs = CoordinatesOf(points);
-    EXPECT_TRUE(std::includes(inputs.begin(), inputs.end(), vertices.begin(), vertices.end())) << "a vertex not from the input";
+    EXPECT_TRUE(std::includes(inputs.begin(), inputs.end(), vertices.begin(), vertices.end()))
+        << "a vertex not from the input";
     const QhullResult q = RunQhull(points);
     ASSERT_TRUE(q.solid);
     EXPECT_NEAR(VolumeOf(hull), q.volume, 2 * q.area * tolerance + 1e-9 * q.volume);

@@ -95,7 +95,8 @@ inline Polyhedron Torus(int n, int m, float R, float r) {
             const double a = 2 * M_PI * i / n;
             const double b = 2 * M_PI * j / m;
             v.push_back(float3(static_cast<float>((R + r * std::cos(b)) * std::cos(a)),
-                               static_cast<float>((R + r * std::cos(b)) * std::sin(a)), static_cast<float>(r * std::sin(b))));
+                               static_cast<float>((R + r * std::cos(b)) * std::sin(a)),
+                               static_cast<float>(r * std::sin(b))));
         }
     std::vector<std::vector<int>> faces;
     for (int i = 0; i < n; ++i)
@@ -118,7 +119,8 @@ inline Polyhedron BumpySphere(int rings, int m) {
             const double phi = 2 * M_PI * i / m;
             const double r = 1 + 0.35 * std::sin(3 * theta) * std::cos(5 * phi);
             v.push_back(float3(static_cast<float>(r * std::sin(theta) * std::cos(phi)),
-                               static_cast<float>(r * std::sin(theta) * std::sin(phi)), static_cast<float>(r * std::cos(theta))));
+                               static_cast<float>(r * std::sin(theta) * std::sin(phi)),
+                               static_cast<float>(r * std::cos(theta))));
         }
     auto at = [&](int j, int i) { return 2 + (j - 1) * m + (i % m); };
     std::vector<std::vector<int>> faces;
@@ -149,7 +151,8 @@ inline Polyhedron RandomHull(int numPoints, unsigned seed) {
     std::vector<std::vector<int>> faces;
     for (Mesh::Face_index fi : hull.faces()) {
         std::vector<int> face;
-        for (Mesh::Vertex_index vi : vertices_around_face(hull.halfedge(fi), hull)) face.push_back(static_cast<int>(vi));
+        for (Mesh::Vertex_index vi : vertices_around_face(hull.halfedge(fi), hull))
+            face.push_back(static_cast<int>(vi));
         faces.push_back(face);
     }
     return Make(v, faces);

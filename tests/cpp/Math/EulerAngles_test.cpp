@@ -45,16 +45,16 @@ struct Order {
     bool Proper() const { return axes[0] == axes[2]; }
 };
 
-#define ORDER_CASE(P, Q, R, _)                                                                               \
-    {#P #Q #R,                                                                                               \
-     {math::euler::k##P, math::euler::k##Q, math::euler::k##R},                                              \
-     &float3x3::FromEuler##P##Q##R,                                                                          \
-     &float3x3::ToEuler##P##Q##R,                                                                            \
-     &float3x4::FromEuler##P##Q##R,                                                                          \
-     &float3x4::ToEuler##P##Q##R,                                                                            \
-     &float4x4::FromEuler##P##Q##R,                                                                          \
-     &float4x4::ToEuler##P##Q##R,                                                                            \
-     &Quat::FromEuler##P##Q##R,                                                                              \
+#define ORDER_CASE(P, Q, R, _)                                  \
+    {#P #Q #R,                                                  \
+     {math::euler::k##P, math::euler::k##Q, math::euler::k##R}, \
+     &float3x3::FromEuler##P##Q##R,                             \
+     &float3x3::ToEuler##P##Q##R,                               \
+     &float3x4::FromEuler##P##Q##R,                             \
+     &float3x4::ToEuler##P##Q##R,                               \
+     &float4x4::FromEuler##P##Q##R,                             \
+     &float4x4::ToEuler##P##Q##R,                               \
+     &Quat::FromEuler##P##Q##R,                                 \
      &Quat::ToEuler##P##Q##R},
 const Order kOrders[] = {VANDREL_EULER_ORDERS(ORDER_CASE, )};
 #undef ORDER_CASE
@@ -133,10 +133,10 @@ TEST_F(EulerAngles, BuildersAreTheProductOfTheThreeAxisRotations) {
             const float3x3 product =
                 kAxisRotation[o.axes[0]](a) * kAxisRotation[o.axes[1]](b) * kAxisRotation[o.axes[2]](c);
             EXPECT_LT(MaxAbsDiff(m, product), 1e-6f) << o.name;
-            const Eigen::Matrix3f eigen = (Eigen::AngleAxisf(a, EigenAxis(o.axes[0])) *
-                                           Eigen::AngleAxisf(b, EigenAxis(o.axes[1])) *
-                                           Eigen::AngleAxisf(c, EigenAxis(o.axes[2])))
-                                              .toRotationMatrix();
+            const Eigen::Matrix3f eigen =
+                (Eigen::AngleAxisf(a, EigenAxis(o.axes[0])) * Eigen::AngleAxisf(b, EigenAxis(o.axes[1])) *
+                 Eigen::AngleAxisf(c, EigenAxis(o.axes[2])))
+                    .toRotationMatrix();
             EXPECT_LT(oracle::MaxAbsDiff(m, eigen), 2e-6f) << o.name;
             EXPECT_TRUE(m.IsOrthonormal(1e-5f)) << o.name;
             EXPECT_NEAR(m.Determinant(), 1.f, 1e-5f) << o.name;

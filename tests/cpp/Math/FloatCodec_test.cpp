@@ -43,16 +43,38 @@ double DoubleFromBits(uint64_t bits) {
 }  // namespace
 
 TEST(SerializeFloat, WritesTheShortestTextInItsOwnForms) {
-    struct Case { float value; const char *text; };
+    struct Case {
+        float value;
+        const char *text;
+    };
     const Case cases[] = {
-        {1.0f, "1"}, {1.5f, "1.5"}, {0.5f, ".5"}, {100.0f, "100"}, {1000.0f, "1e3"}, {-0.0f, "-0"}, {0.0f, "0"},
-        {kInf, "inf"}, {-kInf, "-inf"}, {FloatFromBits(0x7FC00000u), "NaN(7FC00000)"},
+        {1.0f, "1"},
+        {1.5f, "1.5"},
+        {0.5f, ".5"},
+        {100.0f, "100"},
+        {1000.0f, "1e3"},
+        {-0.0f, "-0"},
+        {0.0f, "0"},
+        {kInf, "inf"},
+        {-kInf, "-inf"},
+        {FloatFromBits(0x7FC00000u), "NaN(7FC00000)"},
         {FloatFromBits(0xFF800001u), "NaN(FF800001)"},
-        {0.25f, "2.5e-1"}, {0.75f, "7.5e-1"}, {0.0625f, "625e-4"}, {0.1f, "1.0000000149011612e-1"},
-        {FLT_MAX, "34028234663852886e22"}, {-FLT_MAX, "-34028234663852886e22"},
-        {10.0f, "10"}, {12.5f, "12.5"}, {-3.0f, "-3"}, {123456.0f, "123456"}, {16777216.0f, "16777216"},
-        {0.05f, "5.000000074505806e-2"}, {0.125f, "1.25e-1"}, {2.5e-3f, "2.4999999441206455e-3"},
-        {FLT_MIN, "11754943508222875e-54"}, {FloatFromBits(1), "1401298464324817e-60"},
+        {0.25f, "2.5e-1"},
+        {0.75f, "7.5e-1"},
+        {0.0625f, "625e-4"},
+        {0.1f, "1.0000000149011612e-1"},
+        {FLT_MAX, "34028234663852886e22"},
+        {-FLT_MAX, "-34028234663852886e22"},
+        {10.0f, "10"},
+        {12.5f, "12.5"},
+        {-3.0f, "-3"},
+        {123456.0f, "123456"},
+        {16777216.0f, "16777216"},
+        {0.05f, "5.000000074505806e-2"},
+        {0.125f, "1.25e-1"},
+        {2.5e-3f, "2.4999999441206455e-3"},
+        {FLT_MIN, "11754943508222875e-54"},
+        {FloatFromBits(1), "1401298464324817e-60"},
         // The digit generation cannot prove the shortest digits of this one: "%.17g".
         {FloatFromBits(0x0001BE9Du), "1.6021465732164931e-40"},
     };
@@ -65,13 +87,30 @@ TEST(SerializeFloat, WritesTheShortestTextInItsOwnForms) {
 }
 
 TEST(Dtoa, PlacesPointAndExponentByTheFormattingRules) {
-    struct Case { double value; const char *text; };
+    struct Case {
+        double value;
+        const char *text;
+    };
     const Case cases[] = {
-        {0.1, ".1"}, {0.5, ".5"}, {0.05, ".05"}, {0.005, ".005"}, {0.0005, "5e-4"}, {5e-10, ".5e-9"},
-        {1.25e-10, "125e-12"}, {1.25e-9, "1.25e-9"}, {123.456, "123.456"}, {1.2345678901234567e19, "12345678901234567e3"},
-        {1e21, "1e21"}, {1e100, "1e100"}, {-2.5, "-2.5"}, {DBL_MAX, "17976931348623157e292"},
-        {DBL_MIN, "22250738585072014e-324"}, {5e-324, "5e-324"}, {-0.0, "-0"},
-        {std::numeric_limits<double>::infinity(), "inf"}, {DoubleFromBits(0x7FF8000000000000ull), "NaN(7FF8000000000000)"},
+        {0.1, ".1"},
+        {0.5, ".5"},
+        {0.05, ".05"},
+        {0.005, ".005"},
+        {0.0005, "5e-4"},
+        {5e-10, ".5e-9"},
+        {1.25e-10, "125e-12"},
+        {1.25e-9, "1.25e-9"},
+        {123.456, "123.456"},
+        {1.2345678901234567e19, "12345678901234567e3"},
+        {1e21, "1e21"},
+        {1e100, "1e100"},
+        {-2.5, "-2.5"},
+        {DBL_MAX, "17976931348623157e292"},
+        {DBL_MIN, "22250738585072014e-324"},
+        {5e-324, "5e-324"},
+        {-0.0, "-0"},
+        {std::numeric_limits<double>::infinity(), "inf"},
+        {DoubleFromBits(0x7FF8000000000000ull), "NaN(7FF8000000000000)"},
         {DoubleFromBits(0xFFF0000000000ABCull), "NaN(FFF0000000000ABC)"},
     };
     for (const Case &c : cases) {
@@ -234,10 +273,15 @@ TEST(DeserializeFloat, ReadsOneNumberAndOneSeparator) {
 }
 
 TEST(DeserializeDouble, ReadsSixtyFourBitPatterns) {
-    struct Case { const char *text; size_t length; uint64_t bits; int end; };
+    struct Case {
+        const char *text;
+        size_t length;
+        uint64_t bits;
+        int end;
+    };
     const Case cases[] = {
         {TEXT("NaN(7FF8000000000001) 2"), 0x7FF8000000000001ull, 21},
-        {TEXT("NaN(17FF8000000000001)"), 0x7FF8000000000001ull, 22},  // the 17th digit pushes the 1 out
+        {TEXT("NaN(17FF8000000000001)"), 0x7FF8000000000001ull, 22},   // the 17th digit pushes the 1 out
         {TEXT("NaN(17FF80000000000012)"), 0x7FF8000000000001ull, 23},  // an 18th is not read
         {TEXT("NaN(FFF0000000000ABC"), 0xFFF0000000000ABCull, 20},
         {TEXT("NaN(x)"), 0x7FF8000000000000ull, kUnwritten},
@@ -259,7 +303,10 @@ TEST(DeserializeDouble, ReadsSixtyFourBitPatterns) {
 // Numbers of about 64 characters, with their exponent's "e", sign and digits on either side
 // of that length: each read to the very end strtod reads to, with the value it gives.
 TEST(DeserializeFloat, ReadsLongNumbersToWhereStrtodStops) {
-    struct Tail { const char *text; int skipped; };
+    struct Tail {
+        const char *text;
+        int skipped;
+    };
     const Tail tails[] = {{"", 0}, {",7", 1}, {" x", 1}};
     for (int zeros = 52; zeros <= 66; ++zeros)
         for (const char *exponent : {"", "e", "e-", "e-7", "E+12", "e400", "e-400"})
@@ -316,10 +363,14 @@ TEST(FloatCodecLocale, ReadsTheLocaleDecimalPointAndWritesItsOwn) {
     const CommaLocale comma;
     ASSERT_TRUE(comma.active()) << "no de_DE.UTF-8 locale in " << VANDREL_TEST_LOCALE_DIR;
     EXPECT_FALSE(math::IsNeutralCLocale());
-    struct Case { const char *text; double value; int end; };
+    struct Case {
+        const char *text;
+        double value;
+        int end;
+    };
     const Case cases[] = {
-        {"1.5,2", 1.0, 1},       {"1,5;2", 1.5, 4},  {"-2,25e1 ;x", -22.5, 9}, {",5", 0.5, 2},
-        {"1e3,5", 1000.0, 4},    {"7", 7.0, 1},      {"0x1p3", 8.0, 5},        {"+3,", 3.0, 3},
+        {"1.5,2", 1.0, 1},    {"1,5;2", 1.5, 4}, {"-2,25e1 ;x", -22.5, 9}, {",5", 0.5, 2},
+        {"1e3,5", 1000.0, 4}, {"7", 7.0, 1},     {"0x1p3", 8.0, 5},        {"+3,", 3.0, 3},
     };
     for (const Case &c : cases) {
         const char *end = nullptr;
@@ -329,8 +380,13 @@ TEST(FloatCodecLocale, ReadsTheLocaleDecimalPointAndWritesItsOwn) {
         EXPECT_EQ(end - c.text, c.end) << c.text;
     }
     // Shortest digits and the seventeen digits of an unproven one alike.
-    const struct { float value; const char *text; } written[] = {
-        {1.5f, "1.5"}, {0.1f, "1.0000000149011612e-1"}, {FloatFromBits(0x0001BE9Du), "1.6021465732164931e-40"},
+    const struct {
+        float value;
+        const char *text;
+    } written[] = {
+        {1.5f, "1.5"},
+        {0.1f, "1.0000000149011612e-1"},
+        {FloatFromBits(0x0001BE9Du), "1.6021465732164931e-40"},
     };
     for (const auto &w : written) {
         char buffer[32];
@@ -340,9 +396,18 @@ TEST(FloatCodecLocale, ReadsTheLocaleDecimalPointAndWritesItsOwn) {
 }
 
 TEST(HexstrToU64, ReadsUpToSeventeenHexDigits) {
-    struct Case { const char *text; int digits; unsigned long long value; };
+    struct Case {
+        const char *text;
+        int digits;
+        unsigned long long value;
+    };
     const Case cases[] = {
-        {"", 0, 0}, {"ff", 2, 0xFF}, {"DEADbeefZ", 8, 0xDEADBEEF}, {"0x1", 1, 0}, {" 1", 0, 0}, {"-1", 0, 0},
+        {"", 0, 0},
+        {"ff", 2, 0xFF},
+        {"DEADbeefZ", 8, 0xDEADBEEF},
+        {"0x1", 1, 0},
+        {" 1", 0, 0},
+        {"-1", 0, 0},
         {"1234567890ABCDEF", 16, 0x1234567890ABCDEFull},
         {"1234567890ABCDEF7", 17, 0x234567890ABCDEF7ull},
         {"1234567890ABCDEF78", 17, 0x234567890ABCDEF7ull},

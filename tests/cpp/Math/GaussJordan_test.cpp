@@ -42,12 +42,12 @@ void Fill(float (&m)[N][N], Kind kind, std::mt19937 &random) {
     float *e = &m[0][0];
     for (int i = 0; i < N * N; ++i) {
         switch (kind) {
-        case Kind::AnyBits: e[i] = FromBits(static_cast<uint32_t>(random())); break;
-        case Kind::SmallIntegers: e[i] = static_cast<float>(static_cast<int>(random() % 5) - 2); break;
-        case Kind::MixedScales: e[i] = std::ldexp(uniform(random), static_cast<int>(random() % 251) - 125); break;
-        case Kind::Subnormal: e[i] = FromBits(static_cast<uint32_t>(random()) & 0x807FFFFFu); break;
-        case Kind::NearTolerance: e[i] = uniform(random) * 1e-6f * static_cast<float>(random() % 3); break;
-        default: e[i] = uniform(random); break;
+            case Kind::AnyBits: e[i] = FromBits(static_cast<uint32_t>(random())); break;
+            case Kind::SmallIntegers: e[i] = static_cast<float>(static_cast<int>(random() % 5) - 2); break;
+            case Kind::MixedScales: e[i] = std::ldexp(uniform(random), static_cast<int>(random() % 251) - 125); break;
+            case Kind::Subnormal: e[i] = FromBits(static_cast<uint32_t>(random()) & 0x807FFFFFu); break;
+            case Kind::NearTolerance: e[i] = uniform(random) * 1e-6f * static_cast<float>(random() % 3); break;
+            default: e[i] = uniform(random); break;
         }
     }
     const int a = static_cast<int>(random() % N);

@@ -35,8 +35,10 @@ TEST(MathConstants, EachIsTheFloatFormFromPi) {
         {"180 / pi", math::kDegreesPerRadian, 180 / pi, 180.f / math::kPi, false},
     };
     for (const Case &c : cases) {
-        if (c.nearest) EXPECT_EQ(BitsOf(c.constant), BitsOf(static_cast<float>(c.exact))) << c.name;
-        else EXPECT_EQ(BitsOf(c.constant) + 1, BitsOf(static_cast<float>(c.exact))) << c.name;
+        if (c.nearest)
+            EXPECT_EQ(BitsOf(c.constant), BitsOf(static_cast<float>(c.exact))) << c.name;
+        else
+            EXPECT_EQ(BitsOf(c.constant) + 1, BitsOf(static_cast<float>(c.exact))) << c.name;
         EXPECT_EQ(BitsOf(c.constant), BitsOf(c.fromPi)) << c.name;
     }
 }

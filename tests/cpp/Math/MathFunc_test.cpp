@@ -17,14 +17,15 @@ const float kInf = std::numeric_limits<float>::infinity();
 }  // namespace
 
 TEST(SolveQuadratic, CountsRootsAroundTheDiscriminantThresholds) {
-    struct Case { float a, b, c; int count; float root1, root2; };
+    struct Case {
+        float a, b, c;
+        int count;
+        float root1, root2;
+    };
     const Case cases[] = {
-        {1, -2, 1, 1, 1, 0},
-        {1, 0, -1, 2, 1, -1},
-        {1, 0, 1, 0, 0, 0},
-        {2, -2, -4, 2, 2, -1},
-        {1, 2, 0.9999999f, 1, -1, 0},     // D ~ 4.8e-7: below 1e-6, one root
-        {1, 2, 1.0000001f, 1, -1, 0},     // D ~ -4.8e-7: above -1e-6, still one root
+        {1, -2, 1, 1, 1, 0},          {1, 0, -1, 2, 1, -1},         {1, 0, 1, 0, 0, 0},
+        {2, -2, -4, 2, 2, -1},        {1, 2, 0.9999999f, 1, -1, 0},  // D ~ 4.8e-7: below 1e-6, one root
+        {1, 2, 1.0000001f, 1, -1, 0},                                // D ~ -4.8e-7: above -1e-6, still one root
     };
     for (const Case &c : cases) {
         float r1 = 0, r2 = 0;
@@ -35,19 +36,23 @@ TEST(SolveQuadratic, CountsRootsAroundTheDiscriminantThresholds) {
 }
 
 TEST(Rounding, RoundAddsTheHalfWithoutLosingBits) {
-    struct Case { float x, rounded; };
-    const Case cases[] = {{-2.5f, -2}, {2.5f, 3}, {-0.5f, 0}, {0.49999997f, 0},
-                          {8388609.f, 8388609.f}, {-8388609.f, -8388609.f}, {1e30f, 1e30f}};
+    struct Case {
+        float x, rounded;
+    };
+    const Case cases[] = {
+        {-2.5f, -2},   {2.5f, 3}, {-0.5f, 0}, {0.49999997f, 0}, {8388609.f, 8388609.f}, {-8388609.f, -8388609.f},
+        {1e30f, 1e30f}};
     for (const Case &c : cases) {
         EXPECT_EQ(math::Round(c.x), c.rounded) << c.x;
-        if (std::fabs(c.rounded) < 2e9f) {
-            EXPECT_EQ(math::RoundInt(c.x), static_cast<int>(c.rounded)) << c.x;
-        }
+        if (std::fabs(c.rounded) < 2e9f) { EXPECT_EQ(math::RoundInt(c.x), static_cast<int>(c.rounded)) << c.x; }
     }
 }
 
 TEST(Rounding, IntConversionsGiveIntMinOutsideTheIntRange) {
-    struct Case { float x; int ceil, floor, round; };
+    struct Case {
+        float x;
+        int ceil, floor, round;
+    };
     const Case cases[] = {
         {1.5f, 2, 1, 2},
         {-1.5f, -1, -2, -1},
@@ -66,8 +71,10 @@ TEST(Rounding, IntConversionsGiveIntMinOutsideTheIntRange) {
 }
 
 TEST(Rounding, SignAndFraction) {
-    struct Case { float x, sign, signOrZero; };
-    const Case cases[] = {{-0.f, 1, 0}, {kNaN, -1, -1}, {-3, -1, -1}, {0.00001f, 1, 0},
+    struct Case {
+        float x, sign, signOrZero;
+    };
+    const Case cases[] = {{-0.f, 1, 0},    {kNaN, -1, -1},  {-3, -1, -1},      {0.00001f, 1, 0},
                           {0.0001f, 1, 0}, {0.0002f, 1, 1}, {-0.0002f, -1, -1}};
     for (const Case &c : cases) {
         EXPECT_EQ(math::Sign(c.x), c.sign) << c.x;
@@ -90,16 +97,16 @@ TEST(Interpolation, LinearRampsAndSteps) {
 }
 
 TEST(Interpolation, LerpModTakesTheShorterWayRound) {
-    struct Case { float a, b, mod, t, expected; };
+    struct Case {
+        float a, b, mod, t, expected;
+    };
     const Case cases[] = {
-        {350, 10, 360, 0.5f, 0},      // through the wrap
-        {90, 270, 360, 0.5f, 180},    // a tie goes the direct way
-        {10, 350, 360, 0.25f, 5},
-        {-10, 20, 360, 0.5f, 5},      // -10 is 350
+        {350, 10, 360, 0.5f, 0},                             // through the wrap
+        {90, 270, 360, 0.5f, 180},                           // a tie goes the direct way
+        {10, 350, 360, 0.25f, 5},  {-10, 20, 360, 0.5f, 5},  // -10 is 350
         {30, 60, 360, 0.5f, 45},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(math::LerpMod(c.a, c.b, c.mod, c.t), c.expected) << c.a << " " << c.b;
+    for (const Case &c : cases) EXPECT_EQ(math::LerpMod(c.a, c.b, c.mod, c.t), c.expected) << c.a << " " << c.b;
 }
 
 TEST(Interpolation, Remainders) {
@@ -126,9 +133,15 @@ TEST(PlatformMath, DoublePrecisionForms) {
 }
 
 TEST(PowersOfTwo, RoundUpAndDown) {
-    struct Case { unsigned long long n, up, down; bool pow2; };
-    const Case cases[] = {{0, 0, 0, true}, {1, 1, 1, true}, {5, 8, 4, false},
-                          {8, 8, 8, true}, {0x80000001ull, 0x100000000ull, 0x80000000ull, false}};
+    struct Case {
+        unsigned long long n, up, down;
+        bool pow2;
+    };
+    const Case cases[] = {{0, 0, 0, true},
+                          {1, 1, 1, true},
+                          {5, 8, 4, false},
+                          {8, 8, 8, true},
+                          {0x80000001ull, 0x100000000ull, 0x80000000ull, false}};
     for (const Case &c : cases) {
         EXPECT_EQ(math::RoundUpPow2(c.n), c.up) << c.n;
         EXPECT_EQ(math::RoundDownPow2(c.n), c.down) << c.n;
@@ -152,7 +165,11 @@ TEST(PowersOfTwo, RoundIntUpToMultipleWrapsAndLogsBadMultiples) {
     EXPECT_EQ(math::RoundIntUpToMultipleOfPow2(LLONG_MAX, 2ll), LLONG_MIN);
     EXPECT_EQ(StderrOf([] { math::RoundIntUpToMultipleOfPow2(5, 4); }), "");
 
-    struct Case { int n; bool wide; const char *errors; };
+    struct Case {
+        int n;
+        bool wide;
+        const char *errors;
+    };
     const Case cases[] = {
         {3, false, "Error: IsPow2(n) in Math/MathFunc:298\n"},
         {-4, false, "Error: number >= 0 in Math/MathFunc:169\nError: IsPow2(n) in Math/MathFunc:298\n"},
@@ -171,7 +188,9 @@ TEST(PowersOfTwo, RoundIntUpToMultipleWrapsAndLogsBadMultiples) {
 }
 
 TEST(Integers, FactorialWrapsIn32Bits) {
-    struct Case { int n, expected; };
+    struct Case {
+        int n, expected;
+    };
     const Case cases[] = {{-3, 1}, {0, 1}, {1, 1}, {5, 120}, {12, 479001600}, {13, 1932053504}};
     for (const Case &c : cases) EXPECT_EQ(math::Factorial(c.n), c.expected) << c.n;
 }
@@ -203,11 +222,13 @@ TEST(Integers, PowersBySquaring) {
 }
 
 TEST(Integers, BinaryStringToValue) {
-    struct Case { const char *text; unsigned expected; };
+    struct Case {
+        const char *text;
+        unsigned expected;
+    };
     const std::string top = "1" + std::string(31, '0');
     const std::string beyond = "1" + std::string(32, '0');
-    const Case cases[] = {{"101", 5}, {"1x1", 7}, {"", 0}, {nullptr, 0}, {"0000", 0},
-                          {top.c_str(), 0x80000000u}, {beyond.c_str(), 0}};
-    for (const Case &c : cases)
-        EXPECT_EQ(math::BinaryStringToValue(c.text), c.expected) << (c.text ? c.text : "null");
+    const Case cases[] = {
+        {"101", 5}, {"1x1", 7}, {"", 0}, {nullptr, 0}, {"0000", 0}, {top.c_str(), 0x80000000u}, {beyond.c_str(), 0}};
+    for (const Case &c : cases) EXPECT_EQ(math::BinaryStringToValue(c.text), c.expected) << (c.text ? c.text : "null");
 }

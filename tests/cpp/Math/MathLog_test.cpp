@@ -39,7 +39,12 @@ Output Log(unsigned channel, const char *text) {
 }  // namespace
 
 TEST(PrintToConsole, ChannelsChooseStreamPrefixAndCallStack) {
-    struct Case { unsigned channel; bool toStderr; const char *line; bool stack; };
+    struct Case {
+        unsigned channel;
+        bool toStderr;
+        const char *line;
+        bool stack;
+    };
     const Case cases[] = {
         {math::LogError, true, "Error: abc\n", true},
         {math::LogError + math::LogNoCallstack, true, "Error: abc\n", false},
@@ -66,8 +71,7 @@ TEST(PrintToConsole, ChannelsChooseStreamPrefixAndCallStack) {
 TEST(PrintToConsoleVariadic, FormatsAndCutsAt2047Characters) {
     EXPECT_EQ(StdoutOf([] { math::PrintToConsoleVariadic(math::LogInfo, "%d-%s", 7, "x"); }), "7-x\n");
     const std::string longText(3000, 'a');
-    const std::string written =
-        StdoutOf([&] { math::PrintToConsoleVariadic(math::LogInfo, "%s", longText.c_str()); });
+    const std::string written = StdoutOf([&] { math::PrintToConsoleVariadic(math::LogInfo, "%s", longText.c_str()); });
     EXPECT_EQ(written, std::string(2047, 'a') + "\n");
     const std::string error = StderrOf([] { math::PrintToConsoleVariadic(math::LogError, "edge %d", 3); });
     EXPECT_EQ(FirstLine(error), "Error: edge 3");

@@ -24,26 +24,35 @@ struct Case {
 }  // namespace
 
 TEST(EqualAbs, IsStrict) {
-    const Case cases[] = {{1, 1, 0, false}, {1, 1.00001f, 1e-4f, true}, {0, 0.5f, 0.5f, false},
-                          {-3, -3.25f, 0.5f, true}, {0, std::nanf(""), 1, false}};
+    const Case cases[] = {{1, 1, 0, false},
+                          {1, 1.00001f, 1e-4f, true},
+                          {0, 0.5f, 0.5f, false},
+                          {-3, -3.25f, 0.5f, true},
+                          {0, std::nanf(""), 1, false}};
     for (const Case &c : cases) EXPECT_EQ(math::EqualAbs(c.a, c.b, c.tolerance), c.expected) << c.a << " " << c.b;
 }
 
 TEST(EqualRel, AcceptsTheBoundAndEqualValues) {
-    const Case cases[] = {{0, 0, 0, true}, {1, 1.1f, 0.05f, false}, {4, 5, 0.2f, true},
-                          {-4, -5, 0.19f, false}, {kInf, kInf, 0, true}};
+    const Case cases[] = {
+        {0, 0, 0, true}, {1, 1.1f, 0.05f, false}, {4, 5, 0.2f, true}, {-4, -5, 0.19f, false}, {kInf, kInf, 0, true}};
     for (const Case &c : cases) EXPECT_EQ(math::EqualRel(c.a, c.b, c.tolerance), c.expected) << c.a << " " << c.b;
 }
 
 TEST(RelativeError, IsRelativeToTheLargerMagnitude) {
-    struct ErrorCase { float a, b, expected; };
+    struct ErrorCase {
+        float a, b, expected;
+    };
     const ErrorCase cases[] = {{2, 4, 0.5f}, {4, 2, 0.5f}, {-4, 2, 1.5f}, {0, 0, 0}, {3, 0, 1}};
     for (const ErrorCase &c : cases) EXPECT_EQ(math::RelativeError(c.a, c.b), c.expected) << c.a << " " << c.b;
 }
 
 TEST(EqualUlps, CountsRepresentableFloatsAcrossZero) {
     const float denormal = std::numeric_limits<float>::denorm_min();
-    struct UlpsCase { float a, b; int maxUlps; bool expected; };
+    struct UlpsCase {
+        float a, b;
+        int maxUlps;
+        bool expected;
+    };
     const UlpsCase cases[] = {
         {0.f, -0.f, 0, true},
         {1, next_up(1), 0, false},
@@ -61,7 +70,10 @@ TEST(EqualUlps, CountsRepresentableFloatsAcrossZero) {
 }
 
 TEST(EqualUlps, LogsAnOutOfRangeUlpCount) {
-    struct LogCase { int maxUlps; const char *line; };
+    struct LogCase {
+        int maxUlps;
+        const char *line;
+    };
     const LogCase cases[] = {{-1, "Error: maxUlps >= 0 in Math/MathOps:56"},
                              {4194304, "Error: maxUlps < 4 * 1024 * 1024 in Math/MathOps:57"},
                              {4194303, ""}};

@@ -8,7 +8,9 @@
 #include "log_capture.h"
 
 TEST(AlignedMalloc, AlignsUsableBlocksThatAlignedFreeReleases) {
-    struct Case { size_t size, alignment; };
+    struct Case {
+        size_t size, alignment;
+    };
     const Case cases[] = {{10, 16}, {10, 0}, {1, 1}, {3, 2}, {100, 32}, {0, 64}, {1000, 128}};
     for (const Case &c : cases) {
         void *p = math::AlignedMalloc(c.size, c.alignment);

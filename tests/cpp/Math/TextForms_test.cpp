@@ -36,13 +36,16 @@ const float kInf = std::numeric_limits<float>::infinity();
 }  // namespace
 
 TEST(VectorTextForms, WriteTheirExactTexts) {
-    struct Case { std::string toString, serialized, code; std::string expectedTo, expectedSerialized, expectedCode; };
+    struct Case {
+        std::string toString, serialized, code;
+        std::string expectedTo, expectedSerialized, expectedCode;
+    };
     const float3 special(0.5f, -0.0f, codec_oracle::FloatFromBits(0x7FC00001u));
     const Case cases[] = {
         {float3(1, 2, 3).ToString(), float3(1, 2, 3).SerializeToString(), float3(1, 2, 3).SerializeToCodeString(),
          "(1.000, 2.000, 3.000)", "1,2,3", "float3(1,2,3)"},
-        {special.ToString(), special.SerializeToString(), special.SerializeToCodeString(),
-         "(0.500, -0.000, nan)", ".5,-0,NaN(7FC00001)", "float3(.5,-0,NaN(7FC00001))"},
+        {special.ToString(), special.SerializeToString(), special.SerializeToCodeString(), "(0.500, -0.000, nan)",
+         ".5,-0,NaN(7FC00001)", "float3(.5,-0,NaN(7FC00001))"},
         {float2(1, 2).ToString(), float2(1, 2).SerializeToString(), float2(1, 2).SerializeToCodeString(),
          "(1.000000, 2.000000)", "1,2", "float2(1,2)"},
         {float2(kInf, 0.1f).ToString(), float2(kInf, 0.1f).SerializeToString(),
@@ -72,7 +75,8 @@ TEST(MatrixTextForms, SerializeEveryElementRowByRow) {
     float4x4 widest;
     for (int i = 0; i < 16; ++i) widest.elements[i / 4][i % 4] = i % 2 ? FLT_MIN : -FLT_MAX;
     std::string expected;
-    for (int i = 0; i < 16; ++i) expected += i % 2 ? ",11754943508222875e-54" : i ? ",-34028234663852886e22" : "-34028234663852886e22";
+    for (int i = 0; i < 16; ++i)
+        expected += i % 2 ? ",11754943508222875e-54" : i ? ",-34028234663852886e22" : "-34028234663852886e22";
     EXPECT_EQ(widest.SerializeToString(), expected);
 }
 
@@ -81,13 +85,17 @@ TEST(VectorAndMatrixTextForms, PrintTheWidestValuesWhole) {
     using text_form_support::FilledFormat;
     for (const bool negative : {false, true}) {
         const float v = negative ? -FLT_MAX : FLT_MAX;
-        struct Case { std::string text; const char *format; };
+        struct Case {
+            std::string text;
+            const char *format;
+        };
         const Case cases[] = {
             {float2(v, v).ToString(), "(%f, %f)"},
             {float3(v, v, v).ToString(), "(%.3f, %.3f, %.3f)"},
             {float4(v, v, v, v).ToString(), "(%.3f, %.3f, %.3f, %.3f)"},
             {Quat(v, v, v, v).ToString(), "(%.3f, %.3f, %.3f, %.3f)"},
-            {float3x3(v, v, v, v, v, v, v, v, v).ToString(), "(%.2f, %.2f, %.2f) (%.2f, %.2f, %.2f) (%.2f, %.2f, %.2f)"},
+            {float3x3(v, v, v, v, v, v, v, v, v).ToString(),
+             "(%.2f, %.2f, %.2f) (%.2f, %.2f, %.2f) (%.2f, %.2f, %.2f)"},
             {float3x3(v, v, v, v, v, v, v, v, v).ToString2(),
              "float3x3(X:(%.2f,%.2f,%.2f) Y:(%.2f,%.2f,%.2f) Z:(%.2f,%.2f,%.2f)"},
             {float3x4(v, v, v, v, v, v, v, v, v, v, v, v).ToString(),
@@ -142,7 +150,8 @@ TEST(Float3FromString, ReadsPrefixParenthesesAndSeparators) {
         {TEXT("(1;2;3),rest"), float3(1, 2, 3), 8},
         {TEXT("float3(1,2,3"), float3(1, 2, 3), 12},
         {TEXT("float3(NaN(7FC00001),inf,-inf)"), float3(codec_oracle::FloatFromBits(0x7FC00001u), kInf, -kInf), 30},
-        {TEXT("NaN(7FC00001) ; NaN(FF800001),2"), float3(codec_oracle::FloatFromBits(0x7FC00001u), codec_oracle::FloatFromBits(0xFF800001u), 2), 31},
+        {TEXT("NaN(7FC00001) ; NaN(FF800001),2"),
+         float3(codec_oracle::FloatFromBits(0x7FC00001u), codec_oracle::FloatFromBits(0xFF800001u), 2), 31},
         {TEXT("NaN(),2,3"), float3::nan, 0},  // a pattern without digits stops every read
         {TEXT("1e99999,-1e99999,1e-99999"), float3(kInf, -kInf, 0), 25},
         {TEXT("1,2"), float3(1, 2, kNaN), 3},

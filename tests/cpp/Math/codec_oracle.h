@@ -63,7 +63,7 @@ inline Decimal DecimalOf(const char *text) {
 }
 
 struct Verdict {
-    std::string failure;  // empty when the text is right
+    std::string failure;    // empty when the text is right
     bool unproven = false;  // the digit generation could not prove the shortest digits
 };
 
@@ -96,7 +96,8 @@ inline Verdict Check(uint32_t bits) {
         return verdict;
     }
     const double wide = value;
-    const std::to_chars_result shortest = std::to_chars(expected, expected + sizeof expected - 1, wide, std::chars_format::scientific);
+    const std::to_chars_result shortest =
+        std::to_chars(expected, expected + sizeof expected - 1, wide, std::chars_format::scientific);
     *shortest.ptr = '\0';
     if (DecimalOf(text) == DecimalOf(expected)) return verdict;
     verdict.unproven = true;

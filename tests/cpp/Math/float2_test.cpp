@@ -76,10 +76,8 @@ TEST(float2, NormalizeComparesSquaredLength) {
     };
     const Case cases[] = {
         {{0.0005f, 0.f}, {1.f, 0.f}, 0.f},  // squared length 2.5e-7
-        {{0.f, 0.f}, {1.f, 0.f}, 0.f},
-        {{kNaN, 1.f}, {1.f, 0.f}, 0.f},
-        {{0.f, -0.0011f}, {0.f, -1.f}, 0.0011f},
-        {{3.f, 4.f}, {0.6f, 0.8f}, 5.f},
+        {{0.f, 0.f}, {1.f, 0.f}, 0.f},           {{kNaN, 1.f}, {1.f, 0.f}, 0.f},
+        {{0.f, -0.0011f}, {0.f, -1.f}, 0.0011f}, {{3.f, 4.f}, {0.6f, 0.8f}, 5.f},
     };
     for (const Case &c : cases) {
         float2 v = c.v;
@@ -338,7 +336,7 @@ TEST(float2, HullOfSquareWithCentreAndDuplicate) {
     const std::vector<std::vector<float2>> inputs = {
         {{1.f, 1.f}, {0.f, 1.f}, {0.5f, 0.5f}, {1.f, 0.f}, {0.f, 0.f}},
         {{0.5f, 0.5f}, {1.f, 1.f}, {0.f, 0.f}, {0.f, 1.f}, {1.f, 0.f}, {1.f, 1.f}},  // duplicate corner
-        {{0.f, 1.f}, {1.f, 1.f}, {1.f, 0.f}, {0.0001f, 0.f}, {0.f, 0.f}},  // corner within 0.001
+        {{0.f, 1.f}, {1.f, 1.f}, {1.f, 0.f}, {0.0001f, 0.f}, {0.f, 0.f}},            // corner within 0.001
     };
     for (const std::vector<float2> &input : inputs) {
         std::vector<float2> hull;
@@ -357,9 +355,9 @@ TEST(float2, HullOfDegenerateInputs) {
         int count;
     };
     const Case cases[] = {
-        {{{2.f, 3.f}, {2.f, 3.f}, {2.f, 3.f}}, 2},  // three equal points
+        {{{2.f, 3.f}, {2.f, 3.f}, {2.f, 3.f}}, 2},          // three equal points
         {{{2.f, 3.f}, {2.0005f, 3.f}, {2.f, 3.0005f}}, 2},  // all within 0.001 of the pivot
-        {{{5.f, 5.f}, {1.f, 1.f}}, 2},  // fewer than three: unchanged
+        {{{5.f, 5.f}, {1.f, 1.f}}, 2},                      // fewer than three: unchanged
         {{{5.f, 5.f}}, 1},
         {{{3.f, 0.f}, {1.f, 0.f}, {0.f, 0.f}, {2.f, 0.f}}, 2},  // collinear: the two ends
         {{{1.f, 1.f}, {3.f, 3.f}, {0.f, 0.f}, {1.f, 1.f}, {2.f, 2.f}}, 2},
@@ -433,7 +431,8 @@ TEST(float2, HullOfThousandsOfNearlyCollinearPointsStaysInBounds) {
     EXPECT_TRUE(hull[0].BitEquals(float2(0.f, 0.f)));
     EXPECT_TRUE(hull[1].BitEquals(float2(7.f, 0.f)));
     for (const float2 &h : hull)
-        ASSERT_NE(std::find_if(input.begin(), input.end(), [&](const float2 &p) { return p.BitEquals(h); }), input.end())
+        ASSERT_NE(std::find_if(input.begin(), input.end(), [&](const float2 &p) { return p.BitEquals(h); }),
+                  input.end())
             << h;
 }
 
@@ -478,18 +477,12 @@ TEST(float2, PolarSortIsStrictWeakOrderingNearestFirst) {
     for (const float2 &a : points) {
         EXPECT_FALSE(order(a, a));
         for (const float2 &b : points) {
-            if (order(a, b)) {
-                EXPECT_FALSE(order(b, a)) << a << b;
-            }
+            if (order(a, b)) { EXPECT_FALSE(order(b, a)) << a << b; }
             for (const float2 &c : points) {
-                if (order(a, b) && order(b, c)) {
-                    EXPECT_TRUE(order(a, c)) << a << b << c;
-                }
+                if (order(a, b) && order(b, c)) { EXPECT_TRUE(order(a, c)) << a << b << c; }
                 const bool abEquivalent = !order(a, b) && !order(b, a);
                 const bool bcEquivalent = !order(b, c) && !order(c, b);
-                if (abEquivalent && bcEquivalent) {
-                    EXPECT_TRUE(!order(a, c) && !order(c, a)) << a << b << c;
-                }
+                if (abEquivalent && bcEquivalent) { EXPECT_TRUE(!order(a, c) && !order(c, a)) << a << b << c; }
             }
         }
     }
@@ -505,9 +498,9 @@ TEST(float2, HullContains) {
         bool inside;
     };
     const Case cases[] = {
-        {{0.5f, 0.5f}, true},  {{0.f, 0.f}, true},   {{1.f, 1.f}, true},   {{1.f, 0.5f}, true},
-        {{1.001f, 0.5f}, false}, {{0.5f, -0.001f}, false}, {{-2.f, 3.f}, false},
-        {{-0.0005f, 1.0005f}, true},  // within 1e-3 of the corner tested first
+        {{0.5f, 0.5f}, true}, {{0.f, 0.f}, true},          {{1.f, 1.f}, true},
+        {{1.f, 0.5f}, true},  {{1.001f, 0.5f}, false},     {{0.5f, -0.001f}, false},
+        {{-2.f, 3.f}, false}, {{-0.0005f, 1.0005f}, true},  // within 1e-3 of the corner tested first
     };
     for (const Case &c : cases) EXPECT_EQ(float2::ConvexHullContains(square, 4, c.point), c.inside) << c.point;
     EXPECT_TRUE(float2::ConvexHullContains(square, 0, float2(100.f, 100.f)));

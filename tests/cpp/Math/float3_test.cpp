@@ -35,9 +35,9 @@ uint32_t bits(float f) {
 
 ::testing::AssertionResult SameBits(const float3 &actual, const float3 &expected) {
     if (actual.BitEquals(expected)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "actual (" << actual.x << ", " << actual.y << ", "
-                                         << actual.z << ") expected (" << expected.x << ", "
-                                         << expected.y << ", " << expected.z << ")";
+    return ::testing::AssertionFailure() << "actual (" << actual.x << ", " << actual.y << ", " << actual.z
+                                         << ") expected (" << expected.x << ", " << expected.y << ", " << expected.z
+                                         << ")";
 }
 
 }  // namespace
@@ -65,7 +65,10 @@ TEST(Float3Construction, FromAPlanarVectorAndZ) {
 
 TEST(Float3Access, PairsAndTwoIndexSwizzles) {
     const float3 v(1, 2, 3);
-    struct Case { float2 pair; int i, j; };
+    struct Case {
+        float2 pair;
+        int i, j;
+    };
     const Case cases[] = {{v.xx(), 0, 0}, {v.xy(), 0, 1}, {v.xz(), 0, 2}, {v.yx(), 1, 0}, {v.yy(), 1, 1},
                           {v.yz(), 1, 2}, {v.zx(), 2, 0}, {v.zy(), 2, 1}, {v.zz(), 2, 2}};
     for (const Case &c : cases) {
@@ -81,7 +84,10 @@ TEST(Float3Access, PairsAndTwoIndexSwizzles) {
 
 TEST(Float3Access, OutOfRangeIndicesGiveNanOrX) {
     const float3 v(1, 2, 3);
-    struct Case { int index; float expected; };
+    struct Case {
+        int index;
+        float expected;
+    };
     const Case cases[] = {{0, 1}, {1, 2}, {2, 3}};
     for (const Case &c : cases) EXPECT_EQ(v.At(c.index), c.expected) << c.index;
     for (int index : {3, -1, INT32_MIN, INT32_MAX}) EXPECT_TRUE(std::isnan(v.At(index))) << index;
@@ -145,8 +151,7 @@ TEST(Float3Products, CrossAndTripleProductMatchEigen) {
         const Eigen::Vector3f a(c[0].x, c[0].y, c[0].z), b(c[1].x, c[1].y, c[1].z);
         const Eigen::Vector3f e = a.cross(b);
         EXPECT_TRUE(SameBits(c[0].Cross(c[1]), float3(e.x(), e.y(), e.z())));
-        EXPECT_FLOAT_EQ(float3::ScalarTripleProduct(c[0], c[1], float3(1, -1, 2)),
-                        e.dot(Eigen::Vector3f(1, -1, 2)));
+        EXPECT_FLOAT_EQ(float3::ScalarTripleProduct(c[0], c[1], float3(1, -1, 2)), e.dot(Eigen::Vector3f(1, -1, 2)));
     }
 }
 
@@ -160,7 +165,11 @@ TEST(Float3Products, OuterProductMatchesEigen) {
 
 TEST(Float3Length, NormalizeComparesTheLengthWith1em6) {
     ASSERT_EQ(float3(1e-6f, 0, 0).Length(), 1e-6f);
-    struct Case { float3 v; float3 expected; float returned; };
+    struct Case {
+        float3 v;
+        float3 expected;
+        float returned;
+    };
     const Case cases[] = {
         {{0, 0, 0}, {1, 0, 0}, 0},
         {{1e-7f, 0, 0}, {1, 0, 0}, 0},
@@ -194,7 +203,10 @@ TEST(Float3Length, ScaleToLengthComparesTheSquaredLengthWith1em6) {
 }
 
 TEST(Float3Length, ClampLength) {
-    struct Case { float3 v; float3 expected; };
+    struct Case {
+        float3 v;
+        float3 expected;
+    };
     const Case cases[] = {{{3, 0, 0}, {2, 0, 0}}, {{0.5f, 0, 0}, {1, 0, 0}}, {{0, 1.5f, 0}, {0, 1.5f, 0}}};
     for (const Case &c : cases) EXPECT_TRUE(SameBits(c.v.ClampLength(1, 2), c.expected)) << c.v;
     EXPECT_TRUE(std::isnan(float3::zero.ClampLength(1, 2).x));  // 0 / 0: the invalid marker
@@ -245,7 +257,10 @@ TEST(Float3Predicates, EqualsIsStrictAndBitEqualsComparesPatterns) {
 
 TEST(Float3Predicates, IsFinite) {
     const float inf = std::numeric_limits<float>::infinity();
-    struct Case { float3 v; bool finite; };
+    struct Case {
+        float3 v;
+        bool finite;
+    };
     const Case cases[] = {{{1, -2, 3e38f}, true}, {{0, 0, inf}, false}, {{-inf, 0, 0}, false}, {{0, kNaN, 0}, false}};
     for (const Case &c : cases) EXPECT_EQ(c.v.IsFinite(), c.finite) << c.v;
 }
@@ -262,7 +277,11 @@ TEST(Float3Components, MinMaxFollowTheFirstOperandRule) {
 }
 
 TEST(Float3Components, ElementIndexTiesGoLow) {
-    struct Case { float3 v; int minIndex; int maxIndex; };
+    struct Case {
+        float3 v;
+        int minIndex;
+        int maxIndex;
+    };
     const Case cases[] = {{{1, 1, 1}, 0, 0}, {{2, 1, 1}, 1, 0}, {{0, 2, 2}, 0, 1}, {{3, 3, 0}, 2, 0}};
     for (const Case &c : cases) {
         EXPECT_EQ(c.v.MinElementIndex(), c.minIndex) << c.v;
@@ -298,9 +317,14 @@ TEST(Float3Directions, PerpendicularFallsBackToHint2) {
 }
 
 TEST(Float3Directions, PerpendicularBasisCrossesWithTheSmallestAxis) {
-    struct Case { float3 v; float3 axis; };
-    const Case cases[] = {{{1, 1, 1}, float3::unitX}, {{2, 1, 1}, float3::unitY},
-                          {{1, 2, 0.5f}, float3::unitZ}, {{-3, 2, -2}, float3::unitY}};
+    struct Case {
+        float3 v;
+        float3 axis;
+    };
+    const Case cases[] = {{{1, 1, 1}, float3::unitX},
+                          {{2, 1, 1}, float3::unitY},
+                          {{1, 2, 0.5f}, float3::unitZ},
+                          {{-3, 2, -2}, float3::unitY}};
     for (const Case &c : cases) {
         float3 b, d;
         c.v.PerpendicularBasis(b, d);
@@ -356,7 +380,10 @@ TEST(Float3Bases, OrthonormalizeGivesAnOrthonormalSet) {
 TEST(Float3Distance, EachShapeGivesItsOwnDistance) {
     const float3 p(3, 0, -5);
     const float3 up(0, 0, 1);
-    struct Case { const char *shape; float distance, ownDistance, expected; };
+    struct Case {
+        const char *shape;
+        float distance, ownDistance, expected;
+    };
     const math::Line line(float3::zero, up);
     const math::Ray ray(float3::zero, up);
     const math::LineSegment segment(float3(0, 0, -10), float3(0, 0, -8));
@@ -397,7 +424,9 @@ TEST(Float3Random, BoxFormsDrawFromTheSameBox) {
 }
 
 TEST(Float3Spherical, NormalizedFormGivesAzimuthAndInclination) {
-    struct Case { float azimuth, inclination; };
+    struct Case {
+        float azimuth, inclination;
+    };
     const Case cases[] = {{0.7f, -0.3f}, {-2.5f, 1.2f}, {3.1f, 0.f}, {0.f, -1.5f}};
     for (const Case &c : cases) {
         const float3 unit = float3::FromSphericalCoordinates(c.azimuth, c.inclination);
@@ -412,11 +441,10 @@ TEST(Float3Spherical, NormalizedFormGivesAzimuthAndInclination) {
 TEST(Float3Spherical, FormsAndRoundTrip) {
     const float azimuth = 0.7f, inclination = -0.3f, radius = 2.5f;
     const float3 unit = float3::FromSphericalCoordinates(azimuth, inclination);
-    EXPECT_TRUE(SameBits(unit, float3(sinf(azimuth) * cosf(inclination), -sinf(inclination),
-                                      cosf(inclination) * cosf(azimuth))));
+    EXPECT_TRUE(SameBits(
+        unit, float3(sinf(azimuth) * cosf(inclination), -sinf(inclination), cosf(inclination) * cosf(azimuth))));
     const float3 scaled = float3::FromSphericalCoordinates(azimuth, inclination, radius);
-    EXPECT_TRUE(SameBits(scaled, float3((sinf(azimuth) * cosf(inclination)) * radius,
-                                        -(sinf(inclination) * radius),
+    EXPECT_TRUE(SameBits(scaled, float3((sinf(azimuth) * cosf(inclination)) * radius, -(sinf(inclination) * radius),
                                         (cosf(inclination) * cosf(azimuth)) * radius)));
     EXPECT_TRUE(scaled.ToSphericalCoordinates().Equals(azimuth, inclination, radius, 1e-5f));
     EXPECT_TRUE(SameBits(float3(0, 0, 1e-5f).ToSphericalCoordinates(), float3::zero));
@@ -424,7 +452,10 @@ TEST(Float3Spherical, FormsAndRoundTrip) {
 }
 
 TEST(Float3Text, ThreeDecimalsAndUnsignedNan) {
-    struct Case { float3 v; const char *text; };
+    struct Case {
+        float3 v;
+        const char *text;
+    };
     const Case cases[] = {
         {{1, 2, 3}, "(1.000, 2.000, 3.000)"},
         {{-0.0005f, 1234.5678f, 0.f}, "(-0.001, 1234.568, 0.000)"},

@@ -38,9 +38,7 @@ void ExpectBitEqual(const float3x3 &actual, const float3x3 &expected) {
 }
 
 // A well-conditioned random matrix: a random one plus a dominant diagonal.
-float3x3 WellConditioned(oracle::Sampler &sampler) {
-    return sampler.Matrix(-1.f, 1.f) + Diag(3.f, -3.f, 3.f);
-}
+float3x3 WellConditioned(oracle::Sampler &sampler) { return sampler.Matrix(-1.f, 1.f) + Diag(3.f, -3.f, 3.f); }
 
 // Stderr of one call, as the logging writes it.
 template <typename F>
@@ -50,7 +48,9 @@ std::string StderrOf(F f) {
     return testing::internal::GetCapturedStderr();
 }
 
-bool StartsWith(const std::string &text, const std::string &prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+bool StartsWith(const std::string &text, const std::string &prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
 
 }  // namespace
 
@@ -459,7 +459,8 @@ TEST(Float3x3Rotations, RotateFromTo) {
     for (int i = 0; i < 100; ++i) {
         const float3 from = sampler.UnitVector(), to = sampler.UnitVector();
         const float3x3 m = float3x3::RotateFromTo(from, to);
-        const Eigen::Matrix3f expected = Eigen::Quaternionf::FromTwoVectors(ToEigen(from), ToEigen(to)).toRotationMatrix();
+        const Eigen::Matrix3f expected =
+            Eigen::Quaternionf::FromTwoVectors(ToEigen(from), ToEigen(to)).toRotationMatrix();
         EXPECT_LT(MaxAbsDiff(m, expected), 1e-5f);
     }
 }
@@ -467,8 +468,7 @@ TEST(Float3x3Rotations, RotateFromTo) {
 TEST(Float3x3Rotations, LookAt) {
     ExpectBitEqual(float3x3::LookAt(float3(0, 0, 1), float3(1, 0, 0), float3(0, 1, 0), float3(0, 0, 1)),
                    float3x3(0, 0, 1, 1, 0, 0, 0, 1, 0));
-    EXPECT_TRUE(float3x3::LookAt(float3(0, 0, 1), float3(0, 0, 1), float3(0, 1, 0), float3(0, 0, 1))
-                    .IsIdentity(1e-7f));
+    EXPECT_TRUE(float3x3::LookAt(float3(0, 0, 1), float3(0, 0, 1), float3(0, 1, 0), float3(0, 0, 1)).IsIdentity(1e-7f));
 
     // For unit f perpendicular to u: f goes to t, u to the world up made perpendicular to t.
     oracle::Sampler sampler(54);

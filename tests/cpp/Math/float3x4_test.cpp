@@ -352,16 +352,16 @@ TEST(float3x4Builders, RotationsAndScalesAboutAPointKeepThePoint) {
     EXPECT_LT(MaxAbsDiff(rotations[3], e.matrix()), 1e-5);
     const float3x3 r = float3x3::RotateZ(2.3f);
     for (int row = 0; row < 3; ++row)  // ((x_r0 (-p_x) + x_r1 (-p_y)) + x_r2 (-p_z)) + p_r
-        EXPECT_EQ(Bits(rotations[2].elements[row][3]),
-                  Bits(((r.elements[row][0] * -p.x + r.elements[row][1] * -p.y) + r.elements[row][2] * -p.z) +
-                       p.At(row)));
+        EXPECT_EQ(
+            Bits(rotations[2].elements[row][3]),
+            Bits(((r.elements[row][0] * -p.x + r.elements[row][1] * -p.y) + r.elements[row][2] * -p.z) + p.At(row)));
 
     const float3x4 scale = float3x4::Scale(float3(2, 2, 2), float3(1, 1, 1));
     EXPECT_TRUE(scale.TranslatePart().Equals(-1, -1, -1, 1e-9f));
     EXPECT_TRUE(scale.Float3x3Part().Equals(float3x3(2, 0, 0, 0, 2, 0, 0, 0, 2), 1e-9f));
     EXPECT_TRUE(float3x4::UniformScale(3.f, p).TransformPos(p).Equals(p, 1e-6f));
-    EXPECT_TRUE(float3x4::ScaleAlongAxis(float3(0, 1, 0), 3.f).Equals(float3x4(0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0),
-                                                                    1e-9f));
+    EXPECT_TRUE(
+        float3x4::ScaleAlongAxis(float3(0, 1, 0), 3.f).Equals(float3x4(0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0), 1e-9f));
     EXPECT_TRUE(float3x4::ScaleAlongAxis(float3(1, 2, 3), 2.f, p).TransformPos(p).Equals(p, 1e-5f));
     EXPECT_TRUE(float3x4::RotateAxisAngle(float3(0, 0, 1), kPi / 2).Equals(float3x4::RotateZ(kPi / 2), 1e-6f));
 }

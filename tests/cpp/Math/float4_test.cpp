@@ -169,9 +169,8 @@ TEST(float4Reductions, ElementsAndTheirIndices) {
     };
     // Ties go to the higher index, unlike float3.
     const Case cases[] = {
-        {float4(5, 5, 5, 5), 3, 3}, {float4(1, 1, 2, 2), 1, 3}, {float4(2, 1, 1, 2), 2, 3},
-        {float4(4, 3, 2, 1), 3, 0}, {float4(1, 2, 3, 4), 0, 3}, {float4(3, 9, -1, 9), 2, 3},
-        {float4(0, 7, 0, 7), 2, 3},
+        {float4(5, 5, 5, 5), 3, 3}, {float4(1, 1, 2, 2), 1, 3},  {float4(2, 1, 1, 2), 2, 3}, {float4(4, 3, 2, 1), 3, 0},
+        {float4(1, 2, 3, 4), 0, 3}, {float4(3, 9, -1, 9), 2, 3}, {float4(0, 7, 0, 7), 2, 3},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(c.v.MinElementIndex(), c.minIndex) << c.v;
@@ -337,8 +336,10 @@ TEST(float4Random, BoxesGivePointsAndGeneralDrawsInOrder) {
         EXPECT_TRUE(p.xyz().Equals(p.xyz().Clamp(float3(-1, 2, 3), float3(1, 4, 5)), 1e-9f)) << p;
     }
     math::LCG a = SeededLCG(5), b = SeededLCG(5);
-    EXPECT_TRUE(float4::RandomBox(a, -1, 1, 2, 4, 3, 5).BitEquals(float4::RandomBox(b, float4(-1, 2, 3, 0), float4(1, 4, 5, 0))));
-    EXPECT_TRUE(float4::RandomBox(a, -2, 2).BitEquals(float4::RandomBox(b, float4::FromScalar(-2), float4::FromScalar(2))));
+    EXPECT_TRUE(float4::RandomBox(a, -1, 1, 2, 4, 3, 5)
+                    .BitEquals(float4::RandomBox(b, float4(-1, 2, 3, 0), float4(1, 4, 5, 0))));
+    EXPECT_TRUE(
+        float4::RandomBox(a, -2, 2).BitEquals(float4::RandomBox(b, float4::FromScalar(-2), float4::FromScalar(2))));
 
     math::LCG general = SeededLCG(7), copy = SeededLCG(7);
     const float4 g = float4::RandomGeneral(general, -3, 3);

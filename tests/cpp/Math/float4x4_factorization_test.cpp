@@ -39,9 +39,7 @@ bool BitEqual(const float4x4 &a, const float4x4 &b) {
     return true;
 }
 
-float4x4 Diag(float a, float b, float c, float d) {
-    return float4x4(a, 0, 0, 0, 0, b, 0, 0, 0, 0, c, 0, 0, 0, 0, d);
-}
+float4x4 Diag(float a, float b, float c, float d) { return float4x4(a, 0, 0, 0, 0, b, 0, 0, 0, 0, c, 0, 0, 0, 0, d); }
 
 class float4x4Factorization : public ::testing::Test {
 protected:
@@ -245,9 +243,7 @@ int EchelonRank(const float4x4 &a) {
         EXPECT_GT(lead, lastColumn);
         EXPECT_NEAR(a.elements[r][lead], 1.f, 1e-5f);
         for (int k = 0; k < 4; ++k)
-            if (k != r) {
-                EXPECT_NEAR(a.elements[k][lead], 0.f, 1e-4f);
-            }
+            if (k != r) { EXPECT_NEAR(a.elements[k][lead], 0.f, 1e-4f); }
         lastColumn = lead;
         ++rank;
     }

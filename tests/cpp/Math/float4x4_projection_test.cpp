@@ -23,7 +23,7 @@ struct Frame {
 
 // Near and far plane distances and viewport sizes, from the ordinary to the lopsided.
 const Frame kFrames[] = {
-    {1.f, 100.f, 2.f, 2.f},     {0.1f, 1000.f, 1.6f, 0.9f}, {0.01f, 3.f, 0.37f, 5.2f},
+    {1.f, 100.f, 2.f, 2.f},      {0.1f, 1000.f, 1.6f, 0.9f}, {0.01f, 3.f, 0.37f, 5.2f},
     {2.5f, 2.75f, 640.f, 480.f}, {7.f, 0.3f, 1e-3f, 3e4f},   {0.f, 1.f, 2.f, 2.f},
 };
 
@@ -66,8 +66,8 @@ TEST(float4x4Projection, BuildersMatchTheOracleWithinTwoUlps) {
             for (int r = 0; r < 4; ++r)
                 for (int c = 0; c < 4; ++c)
                     EXPECT_TRUE(math::EqualUlps(m.elements[r][c], g[c][r], 2))
-                        << b.name << " n=" << fr.n << " f=" << fr.f << " h=" << fr.h << " v=" << fr.v << " m" << r
-                        << c << ": " << m.elements[r][c] << " vs " << g[c][r];
+                        << b.name << " n=" << fr.n << " f=" << fr.f << " h=" << fr.h << " v=" << fr.v << " m" << r << c
+                        << ": " << m.elements[r][c] << " vs " << g[c][r];
         }
 }
 
@@ -126,9 +126,12 @@ TEST(float4x4Projection, PerspectiveBuildersToTheLastBitAtAFractionalNearPlane) 
     };
     const Case cases[] = {
         {"D3DPerspProjLH", &float4x4::D3DPerspProjLH, &glm::frustumLH_ZO<double>, 0x1.1c71c6p+0f, -0x1.555556p-2f, 1.f},
-        {"D3DPerspProjRH", &float4x4::D3DPerspProjRH, &glm::frustumRH_ZO<double>, -0x1.1c71c6p+0f, -0x1.555556p-2f, -1.f},
-        {"OpenGLPerspProjLH", &float4x4::OpenGLPerspProjLH, &glm::frustumLH_NO<double>, 0x1.38e38ep+0f, -0x1.555556p-1f, 1.f},
-        {"OpenGLPerspProjRH", &float4x4::OpenGLPerspProjRH, &glm::frustumRH_NO<double>, -0x1.38e38ep+0f, -0x1.555556p-1f, -1.f},
+        {"D3DPerspProjRH", &float4x4::D3DPerspProjRH, &glm::frustumRH_ZO<double>, -0x1.1c71c6p+0f, -0x1.555556p-2f,
+         -1.f},
+        {"OpenGLPerspProjLH", &float4x4::OpenGLPerspProjLH, &glm::frustumLH_NO<double>, 0x1.38e38ep+0f, -0x1.555556p-1f,
+         1.f},
+        {"OpenGLPerspProjRH", &float4x4::OpenGLPerspProjRH, &glm::frustumRH_NO<double>, -0x1.38e38ep+0f,
+         -0x1.555556p-1f, -1.f},
     };
     const float n = 0.3f, f = 3.f, h = 0.7f, v = 1.9f;
     const float m00 = 0x1.b6db7p-1f, m11 = 0x1.435e52p-2f;  // (n + n) / h and (n + n) / v

@@ -401,8 +401,8 @@ TEST(float4x4Builders, RotationsAboutAPointKeepThePoint) {
     const float4x4 z = float4x4::RotateZ(2.1f, p);
     const float3x3 inner = float3x3::RotateZ(2.1f);
     for (int r = 0; r < 3; ++r) {
-        const float expected = ((inner.elements[r][0] * -p.x + inner.elements[r][1] * -p.y) +
-                                inner.elements[r][2] * -p.z) + p.At(r);
+        const float expected =
+            ((inner.elements[r][0] * -p.x + inner.elements[r][1] * -p.y) + inner.elements[r][2] * -p.z) + p.At(r);
         EXPECT_EQ(Bits(z.elements[r][3]), Bits(expected)) << r;
     }
     ExpectBitEqual(float4x4::RotateAxisAngle(float3(0, 0, 1), 0.3f),
@@ -430,8 +430,8 @@ TEST(float4x4Builders, FromTRSIsTranslationTimesRotationTimesScale) {
     const Quat q = Quat::RotateAxisAngle(float3(0, 0.6f, 0.8f), 0.8f);
     const float4x4 m = float4x4::FromTRS(t, q, s);
     Eigen::Matrix4d expected = Eigen::Matrix4d::Identity();
-    expected.topLeftCorner<3, 3>() = oracle::ToEigen(float3x3(q)).cast<double>() *
-                                     Eigen::Vector3d(s.x, s.y, s.z).asDiagonal();
+    expected.topLeftCorner<3, 3>() =
+        oracle::ToEigen(float3x3(q)).cast<double>() * Eigen::Vector3d(s.x, s.y, s.z).asDiagonal();
     expected.block<3, 1>(0, 3) = Eigen::Vector3d(t.x, t.y, t.z);
     EXPECT_LT(MaxAbsDiff(m, expected), 1e-6);
     ExpectBitEqual(float4x4::FromTRS(t, float3x3(q), s), m);
@@ -588,8 +588,8 @@ namespace {
 
 // An affine transform with a projective row 3, which the point and direction maps ignore.
 float4x4 ProjectiveRowThree() {
-    float4x4 m = float4x4::FromTRS(float3(1, -2, 3), float3x3::RotateAxisAngle(float3(0, 0.6f, 0.8f), 0.9f),
-                                   float3(2, 0.5f, 3));
+    float4x4 m =
+        float4x4::FromTRS(float3(1, -2, 3), float3x3::RotateAxisAngle(float3(0, 0.6f, 0.8f), 0.9f), float3(2, 0.5f, 3));
     m.SetRow(3, 0.25f, -0.5f, 0.125f, 3.f);
     return m;
 }
@@ -724,7 +724,8 @@ TEST(float4x4CrossMembers, ThreeByFourMembers) {
     const Eigen::Vector4d ev = ToEigen4(a) * Eigen::Vector4d(v.x, v.y, v.z, v.w);
     EXPECT_LT(MaxAbsDiff(a.Transform(v), ev), 1e-5);
     EXPECT_EQ(a.Transform(v).w, 0.5f);
-    for (const float4 &r : {a * v, a.Mul(v), a.MulPos(v), a.MulDir(v), a.TransformDir(v)}) EXPECT_TRUE(r.BitEquals(a.Transform(v)));
+    for (const float4 &r : {a * v, a.Mul(v), a.MulPos(v), a.MulDir(v), a.TransformDir(v)})
+        EXPECT_TRUE(r.BitEquals(a.Transform(v)));
     EXPECT_TRUE(a.Transform(float4(1, -2, 3, 1)).xyz().Equals(a.TransformPos(float3(1, -2, 3)), 1e-5f));
     const Eigen::RowVector4d left = Eigen::RowVector4d(v.x, v.y, v.z, v.w) * ToEigen4(a);
     EXPECT_LT(MaxAbsDiff(v * a, Eigen::Vector4d(left.transpose())), 1e-5);

@@ -15,13 +15,13 @@ using clip::IntPoint;
 using clip::Path;
 using clip::Paths;
 
-int Winding(const Paths& rings, std::int64_t x2, std::int64_t y2) {
+int Winding(const Paths &rings, std::int64_t x2, std::int64_t y2) {
     using I = __int128;
     int w = 0;
-    for (const Path& ring : rings) {
+    for (const Path &ring : rings) {
         for (std::size_t i = 0; i < ring.size(); ++i) {
-            const IntPoint& a = ring[i];
-            const IntPoint& b = ring[(i + 1) % ring.size()];
+            const IntPoint &a = ring[i];
+            const IntPoint &b = ring[(i + 1) % ring.size()];
             const I ax = I(a.X) * 2, ay = I(a.Y) * 2, bx = I(b.X) * 2, by = I(b.Y) * 2;
             const I cross = (bx - ax) * (I(y2) - ay) - (I(x2) - ax) * (by - ay);
             if (ay < y2 && by > y2 && cross > 0) ++w;
@@ -33,35 +33,27 @@ int Winding(const Paths& rings, std::int64_t x2, std::int64_t y2) {
 
 bool Filled(int winding, clip::PolyFillType fill) {
     switch (fill) {
-        case clip::EvenOdd:
-            return winding % 2 != 0;
-        case clip::NonZero:
-            return winding != 0;
-        case clip::Positive:
-            return winding > 0;
-        case clip::Negative:
-            return winding < 0;
+        case clip::EvenOdd: return winding % 2 != 0;
+        case clip::NonZero: return winding != 0;
+        case clip::Positive: return winding > 0;
+        case clip::Negative: return winding < 0;
     }
     return false;
 }
 
 bool Expected(clip::ClipType op, bool inSubject, bool inClip) {
     switch (op) {
-        case clip::Intersection:
-            return inSubject && inClip;
-        case clip::Union:
-            return inSubject || inClip;
-        case clip::Difference:
-            return inSubject && !inClip;
-        case clip::Xor:
-            return inSubject != inClip;
+        case clip::Intersection: return inSubject && inClip;
+        case clip::Union: return inSubject || inClip;
+        case clip::Difference: return inSubject && !inClip;
+        case clip::Xor: return inSubject != inClip;
     }
     return false;
 }
 
-double DistanceToEdges(const Paths& rings, double x, double y) {
+double DistanceToEdges(const Paths &rings, double x, double y) {
     double best = std::numeric_limits<double>::infinity();
-    for (const Path& ring : rings) {
+    for (const Path &ring : rings) {
         for (std::size_t i = 0; i < ring.size(); ++i) {
             const double ax = double(ring[i].X), ay = double(ring[i].Y);
             const double bx = double(ring[(i + 1) % ring.size()].X), by = double(ring[(i + 1) % ring.size()].Y);
@@ -75,18 +67,18 @@ double DistanceToEdges(const Paths& rings, double x, double y) {
     return best;
 }
 
-double TotalArea(const Paths& rings) {
+double TotalArea(const Paths &rings) {
     double sum = 0;
-    for (const Path& ring : rings) sum += clip::Area(ring);
+    for (const Path &ring : rings) sum += clip::Area(ring);
     return sum;
 }
 
-double Perimeter(const Paths& rings) {
+double Perimeter(const Paths &rings) {
     double sum = 0;
-    for (const Path& ring : rings) {
+    for (const Path &ring : rings) {
         for (std::size_t i = 0; i < ring.size(); ++i) {
-            const IntPoint& a = ring[i];
-            const IntPoint& b = ring[(i + 1) % ring.size()];
+            const IntPoint &a = ring[i];
+            const IntPoint &b = ring[(i + 1) % ring.size()];
             sum += std::hypot(double(b.X) - double(a.X), double(b.Y) - double(a.Y));
         }
     }
@@ -100,7 +92,7 @@ std::int64_t Shapes::Uniform(std::int64_t lo, std::int64_t hi) {
 IntPoint Shapes::Centre() { return IntPoint(Uniform(-radius, radius), Uniform(-radius, radius)); }
 
 namespace {
-Path Around(const IntPoint& c, const std::vector<double>& angles, const std::vector<double>& radii) {
+Path Around(const IntPoint &c, const std::vector<double> &angles, const std::vector<double> &radii) {
     Path ring;
     for (std::size_t i = 0; i < angles.size(); ++i) {
         ring.emplace_back(c.X + std::llround(radii[i] * std::cos(angles[i])),
@@ -114,9 +106,9 @@ Path Shapes::Star(int n, double innerFraction) {
     std::uniform_real_distribution<double> angle(0, 2 * M_PI);
     std::uniform_real_distribution<double> fraction(innerFraction, 1.0);
     std::vector<double> angles(n), radii(n);
-    for (double& a : angles) a = angle(rng);
+    for (double &a : angles) a = angle(rng);
     std::sort(angles.begin(), angles.end());
-    for (double& r : radii) r = fraction(rng) * double(radius);
+    for (double &r : radii) r = fraction(rng) * double(radius);
     Path ring = Around(Centre(), angles, radii);
     RandomlyReverse(ring);
     return ring;
@@ -128,7 +120,7 @@ Paths Shapes::WithHole(int n) {
     const IntPoint c = Centre();
     std::uniform_real_distribution<double> angle(0, 2 * M_PI);
     std::vector<double> angles(n), outer(n), inner(n);
-    for (double& a : angles) a = angle(rng);
+    for (double &a : angles) a = angle(rng);
     std::sort(angles.begin(), angles.end());
     std::uniform_real_distribution<double> outerFraction(0.6, 1.0), innerFraction(0.1, 0.5);
     for (int i = 0; i < n; ++i) {
@@ -158,11 +150,11 @@ Path Shapes::GridRect(std::int64_t step) {
     return ring;
 }
 
-Path Shapes::AddCollinearAndDuplicates(const Path& ring) {
+Path Shapes::AddCollinearAndDuplicates(const Path &ring) {
     Path out;
     for (std::size_t i = 0; i < ring.size(); ++i) {
-        const IntPoint& a = ring[i];
-        const IntPoint& b = ring[(i + 1) % ring.size()];
+        const IntPoint &a = ring[i];
+        const IntPoint &b = ring[(i + 1) % ring.size()];
         out.push_back(a);
         if (Uniform(0, 3) == 0) out.push_back(a);
         if (Uniform(0, 2) == 0 && (a.X + b.X) % 2 == 0 && (a.Y + b.Y) % 2 == 0)
@@ -171,22 +163,22 @@ Path Shapes::AddCollinearAndDuplicates(const Path& ring) {
     return out;
 }
 
-void Shapes::RandomlyReverse(Path& ring) {
+void Shapes::RandomlyReverse(Path &ring) {
     if (Uniform(0, 1)) std::reverse(ring.begin(), ring.end());
 }
 
-std::vector<std::string> Canonical(const Paths& rings) {
+std::vector<std::string> Canonical(const Paths &rings) {
     std::vector<std::string> out;
-    for (const Path& ring : rings) {
+    for (const Path &ring : rings) {
         std::size_t start = 0;
         for (std::size_t i = 1; i < ring.size(); ++i) {
-            const IntPoint& p = ring[i];
-            const IntPoint& s = ring[start];
+            const IntPoint &p = ring[i];
+            const IntPoint &s = ring[start];
             if (p.X < s.X || (p.X == s.X && (p.Y < s.Y || (p.Y == s.Y && p.Z < s.Z)))) start = i;
         }
         std::ostringstream text;
         for (std::size_t k = 0; k < ring.size(); ++k) {
-            const IntPoint& p = ring[(start + k) % ring.size()];
+            const IntPoint &p = ring[(start + k) % ring.size()];
             text << p.X << ',' << p.Y << ',' << p.Z << ' ';
         }
         out.push_back(text.str());
@@ -195,20 +187,20 @@ std::vector<std::string> Canonical(const Paths& rings) {
     return out;
 }
 
-__int128 TwiceArea(const Paths& rings) {
+__int128 TwiceArea(const Paths &rings) {
     __int128 sum = 0;
-    for (const Path& ring : rings) {
-        const IntPoint& o = ring[0];
+    for (const Path &ring : rings) {
+        const IntPoint &o = ring[0];
         for (std::size_t i = 1; i + 1 < ring.size(); ++i) {
-            const IntPoint& a = ring[i];
-            const IntPoint& b = ring[i + 1];
+            const IntPoint &a = ring[i];
+            const IntPoint &b = ring[i + 1];
             sum += (__int128(a.X) - o.X) * (__int128(b.Y) - o.Y) - (__int128(b.X) - o.X) * (__int128(a.Y) - o.Y);
         }
     }
     return sum;
 }
 
-int ExactAreaSign(const Path& ring) {
+int ExactAreaSign(const Path &ring) {
     // Cross products relative to the first vertex, each exact in 128 bits; their sum is kept
     // as a high and a low 64-bit half, since it may outgrow 128 bits.
     using I = __int128;
@@ -217,8 +209,8 @@ int ExactAreaSign(const Path& ring) {
     I high = 0;
     U low = 0;
     for (std::size_t i = 0; i < ring.size(); ++i) {
-        const IntPoint& a = ring[i];
-        const IntPoint& b = ring[(i + 1) % ring.size()];
+        const IntPoint &a = ring[i];
+        const IntPoint &b = ring[(i + 1) % ring.size()];
         const I cross = (I(a.X) - ring[0].X) * (I(b.Y) - ring[0].Y) - (I(b.X) - ring[0].X) * (I(a.Y) - ring[0].Y);
         high += cross >> 64;
         low += U(cross) & lowMask;
@@ -235,15 +227,15 @@ struct Box {
     std::int64_t minX = std::numeric_limits<std::int64_t>::max(), minY = minX;
     std::int64_t maxX = std::numeric_limits<std::int64_t>::min(), maxY = maxX;
 
-    void Add(const Paths& rings) {
-        for (const Path& ring : rings) {
-            for (const IntPoint& p : ring) {
+    void Add(const Paths &rings) {
+        for (const Path &ring : rings) {
+            for (const IntPoint &p : ring) {
                 minX = std::min(minX, p.X), maxX = std::max(maxX, p.X);
                 minY = std::min(minY, p.Y), maxY = std::max(maxY, p.Y);
             }
         }
     }
-    bool Contains(const IntPoint& p) const { return minX <= p.X && p.X <= maxX && minY <= p.Y && p.Y <= maxY; }
+    bool Contains(const IntPoint &p) const { return minX <= p.X && p.X <= maxX && minY <= p.Y && p.Y <= maxY; }
 };
 
 // The odd doubled coordinates of up to 65 grid lines over [lo, hi].
@@ -256,11 +248,11 @@ std::vector<std::int64_t> GridLines(std::int64_t lo, std::int64_t hi) {
     return lines;
 }
 
-std::string Describe(const IntPoint& p) { return "(" + std::to_string(p.X) + "," + std::to_string(p.Y) + ")"; }
+std::string Describe(const IntPoint &p) { return "(" + std::to_string(p.X) + "," + std::to_string(p.Y) + ")"; }
 
 }  // namespace
 
-std::string ResultFault(const Paths& subject, const Paths& clip, clip::ClipType op, clip::PolyFillType subjectFill,
+std::string ResultFault(const Paths &subject, const Paths &clip, clip::ClipType op, clip::PolyFillType subjectFill,
                         clip::PolyFillType clipFill, int options) {
     clip::Engine engine(options);
     engine.AddPaths(subject, clip::Subject, true);
@@ -274,14 +266,14 @@ std::string ResultFault(const Paths& subject, const Paths& clip, clip::ClipType 
     clip::PolyTreeToPaths(again, listedAgain);
     if (Canonical(listed) != Canonical(listedAgain)) return "a second execution gives other rings";
     Paths rings;
-    for (const Path& ring : flat)
+    for (const Path &ring : flat)
         if (ring.size() >= 3) rings.push_back(ring);
     if (Canonical(rings) != Canonical(listed)) return "the tree and the path list differ";
 
     const bool reversed = (options & clip::ReverseSolution) != 0;
-    for (const Path& ring : flat)
+    for (const Path &ring : flat)
         if (ExactAreaSign(ring) == 0) return "a ring of zero area";
-    for (const clip::PolyNode* node = tree.GetFirst(); node; node = node->GetNext()) {
+    for (const clip::PolyNode *node = tree.GetFirst(); node; node = node->GetNext()) {
         if ((ExactAreaSign(node->contour) < 0) != (node->IsHole() != reversed))
             return std::string(node->IsHole() ? "a hole" : "an outer ring") + " runs the wrong way";
     }
@@ -291,8 +283,8 @@ std::string ResultFault(const Paths& subject, const Paths& clip, clip::ClipType 
     clipBox.Add(clip);
     inputs.Add(subject);
     inputs.Add(clip);
-    for (const Path& ring : flat) {
-        for (const IntPoint& p : ring) {
+    for (const Path &ring : flat) {
+        for (const IntPoint &p : ring) {
             const bool reachable = op == clip::Difference     ? subjectBox.Contains(p)
                                    : op == clip::Intersection ? subjectBox.Contains(p) && clipBox.Contains(p)
                                                               : inputs.Contains(p);
@@ -329,17 +321,17 @@ std::string ResultFault(const Paths& subject, const Paths& clip, clip::ClipType 
     return "";
 }
 
-std::string TreeFault(const clip::PolyTree& tree, const Paths& flat) {
+std::string TreeFault(const clip::PolyTree &tree, const Paths &flat) {
     Paths listed;
     clip::PolyTreeToPaths(tree, listed);
     if (Canonical(listed) != Canonical(flat)) return "the tree and the path list differ";
-    for (const Path& ring : flat)
+    for (const Path &ring : flat)
         if (ExactAreaSign(ring) == 0) return "a ring of zero area";
-    for (const clip::PolyNode* node = tree.GetFirst(); node; node = node->GetNext()) {
+    for (const clip::PolyNode *node = tree.GetFirst(); node; node = node->GetNext()) {
         if ((ExactAreaSign(node->contour) < 0) != node->IsHole())
             return std::string(node->IsHole() ? "a hole" : "an outer ring") + " runs the wrong way";
         if (node->parent == &tree) continue;
-        for (const IntPoint& p : node->contour)
+        for (const IntPoint &p : node->contour)
             if (clip::PointInPolygon(p, node->parent->contour) == 0)
                 return "vertex " + Describe(p) + " outside its parent's ring";
     }

@@ -21,8 +21,8 @@ Path Rect(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, st
 // Every result ring is filled with winding +1 exactly where the operation says, checked on a
 // grid of points off every edge (odd doubled coordinates, the scale being odd); holes of the
 // tree are negative and outer rings positive.
-void CheckResult(const Paths& subject, const Paths& clip, ClipType op, PolyFillType fill, std::int64_t scale,
-                 const Paths& result, const PolyTree& tree, const std::string& what) {
+void CheckResult(const Paths &subject, const Paths &clip, ClipType op, PolyFillType fill, std::int64_t scale,
+                 const Paths &result, const PolyTree &tree, const std::string &what) {
     Paths listed;
     PolyTreeToPaths(tree, listed);
     for (std::int64_t x2 = -1001 * scale; x2 <= 2001 * scale; x2 += 50 * scale) {
@@ -34,7 +34,7 @@ void CheckResult(const Paths& subject, const Paths& clip, ClipType op, PolyFillT
             ASSERT_EQ(cliptest::Winding(listed, x2, y2), expected) << what << " tree at " << x2 << "," << y2;
         }
     }
-    for (const PolyNode* node = tree.GetFirst(); node; node = node->GetNext())
+    for (const PolyNode *node = tree.GetFirst(); node; node = node->GetNext())
         EXPECT_EQ(node->IsHole(), Area(node->contour) < 0) << what;
 }
 
@@ -53,7 +53,8 @@ TEST(CoincidentEdges, SplitOffSquareKeepsItsFillOrientation) {
             ASSERT_TRUE(engine.Execute(Xor, result, fill, fill));
             PolyTree tree;
             ASSERT_TRUE(engine.Execute(Xor, tree, fill, fill));
-            const std::string what = std::string(fill == NonZero ? "NonZero" : "EvenOdd") + " scale " + std::to_string(s);
+            const std::string what =
+                std::string(fill == NonZero ? "NonZero" : "EvenOdd") + " scale " + std::to_string(s);
             CheckResult(subject, clip, Xor, fill, s, result, tree, what);
         }
     }
@@ -63,7 +64,7 @@ TEST(CoincidentEdges, SplitOffSquareKeepsItsFillOrientation) {
 // operation with no clip rings covers nothing. The copies' edges lie on top of each other, and
 // rounded crossings on them can defeat the joins that would merge the rings they make.
 struct DoubledCase {
-    const char* name;
+    const char *name;
     Paths rings;  // each given twice
 };
 
@@ -72,16 +73,37 @@ const DoubledCase kDoubled[] = {
      {{{-2, 0}, {-10, -9}, {1, 0}, {-4, 1}, {-2, -7}, {0, 1}, {4, -5}}}},
     {"a join splits the ring the copies make into parts that run against their nesting",
      {{{-7, -1}, {14, -5}, {-16, -16}, {8, 1}, {-16, 8}, {-9, -16}, {5, 8}, {-16, -10}, {9, -14}},
-      {{-16, -16}, {-7, -1}, {14, -5}, {-16, -16}, {8, 1}, {-16, 8}, {-9, -16}, {5, 8}, {-16, -10}, {-3, 6}, {-1, 3},
+      {{-16, -16},
+       {-7, -1},
+       {14, -5},
+       {-16, -16},
+       {8, 1},
+       {-16, 8},
+       {-9, -16},
+       {5, 8},
+       {-16, -10},
+       {-3, 6},
+       {-1, 3},
        {-13, 3}}}},
     {"loops of the two rings the copies make are turned one way in one ring and not in the other",
-     {{{7, 0}, {-3, -15}, {5, 7}, {7, -9}, {1, 16}, {12, -1}, {2, 11}, {10, -5}, {-5, -3}, {4, 7}, {13, -13}, {-4, 15}}}},
+     {{{7, 0},
+       {-3, -15},
+       {5, 7},
+       {7, -9},
+       {1, 16},
+       {12, -1},
+       {2, 11},
+       {10, -5},
+       {-5, -3},
+       {4, 7},
+       {13, -13},
+       {-4, 15}}}},
     {"a join splits one of the two rings the copies make and not the other, whose hole then lies over the parts",
      {{{-8, 8}, {-6, -5}, {8, 12}, {-8, -6}, {15, 7}, {-1, 0}, {12, 3}}}},
 };
 
 // Every operation, fill EvenOdd, at each option set; the faults of both result forms, or "".
-std::string DoubledRingsFault(const Paths& rings) {
+std::string DoubledRingsFault(const Paths &rings) {
     Paths subject = rings;
     subject.insert(subject.end(), rings.begin(), rings.end());
     for (const ClipType op : {Intersection, Union, Difference, Xor}) {
@@ -104,7 +126,7 @@ std::string DoubledRingsFault(const Paths& rings) {
 }
 
 TEST(CoincidentEdges, RingsGivenTwiceCoverNothing) {
-    for (const DoubledCase& c : kDoubled) EXPECT_EQ(DoubledRingsFault(c.rings), "") << c.name;
+    for (const DoubledCase &c : kDoubled) EXPECT_EQ(DoubledRingsFault(c.rings), "") << c.name;
 }
 
 // Still open: a join splits off a part of one of the two rings the copies make and not of the
@@ -113,7 +135,17 @@ TEST(CoincidentEdges, RingsGivenTwiceCoverNothing) {
 // holds that hole nor do the rings inside it cancel it; it is turned into an outer ring.
 const DoubledCase kDoubledOpen[] = {
     {"a part split off one ring only",
-     {{{-6, 12}, {11, -8}, {0, 15}, {1, 11}, {14, -5}, {15, -5}, {-3, -5}, {12, 14}, {-15, 7}, {-14, 6}, {14, 14},
+     {{{-6, 12},
+       {11, -8},
+       {0, 15},
+       {1, 11},
+       {14, -5},
+       {15, -5},
+       {-3, -5},
+       {12, 14},
+       {-15, 7},
+       {-14, 6},
+       {14, 14},
        {2, 0}}}},
     {"three rings, where parts of both copies are left overlapping",
      {{{-54, 33}, {-51, -86}, {-64, -78}, {5, 61}, {68, 1}, {-54, 33}, {33, 74}, {-25, -78}, {23, 16}, {-83, -74}},
@@ -122,7 +154,7 @@ const DoubledCase kDoubledOpen[] = {
 };
 
 TEST(CoincidentEdges, DISABLED_RingsGivenTwiceWhoseJoinsDifferCoverNothing) {
-    for (const DoubledCase& c : kDoubledOpen) EXPECT_EQ(DoubledRingsFault(c.rings), "") << c.name;
+    for (const DoubledCase &c : kDoubledOpen) EXPECT_EQ(DoubledRingsFault(c.rings), "") << c.name;
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ TEST(CrossingSpans, ACrossingLiftedAboveItsBeamStaysWithinBothEdges) {
         Paths result;
         ASSERT_TRUE(engine.Execute(Xor, result, EvenOdd, NonZero));
         EXPECT_DOUBLE_EQ(cliptest::TotalArea(result), 222.5) << options;
-        for (const Path& ring : result)
-            for (const IntPoint& p : ring) EXPECT_FALSE(p.X == 9 && p.Y == -9) << options;
+        for (const Path &ring : result)
+            for (const IntPoint &p : ring) EXPECT_FALSE(p.X == 9 && p.Y == -9) << options;
     }
 }
 

@@ -24,7 +24,7 @@ Path Square(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, 
     return {{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}};
 }
 
-Paths Clipped(const Paths& subject, const Paths& clip, ClipType op, PolyFillType fill = EvenOdd, int options = 0) {
+Paths Clipped(const Paths &subject, const Paths &clip, ClipType op, PolyFillType fill = EvenOdd, int options = 0) {
     Engine engine(options);
     engine.AddPaths(subject, Subject, true);
     engine.AddPaths(clip, Clip, true);
@@ -45,13 +45,13 @@ TEST(EngineOperations, TwoOverlappingSquares) {
         {Difference, {6}, 75},
         {Xor, {6, 6}, 150},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         const Paths result = Clipped({Square(0, 0, 10, 10)}, {Square(5, 5, 15, 15)}, c.op);
         std::vector<std::size_t> sizes;
-        for (const Path& ring : result) sizes.push_back(ring.size());
+        for (const Path &ring : result) sizes.push_back(ring.size());
         EXPECT_EQ(sizes, c.vertices) << c.op;
         EXPECT_DOUBLE_EQ(cliptest::TotalArea(result), c.area) << c.op;
-        for (const Path& ring : result) EXPECT_TRUE(Orientation(ring)) << c.op;
+        for (const Path &ring : result) EXPECT_TRUE(Orientation(ring)) << c.op;
     }
     EXPECT_EQ(cliptest::Canonical(Clipped({Square(0, 0, 10, 10)}, {Square(5, 5, 15, 15)}, Intersection)),
               cliptest::Canonical({Square(5, 5, 10, 10)}));
@@ -87,7 +87,7 @@ TEST(EngineOperations, FillRulesOnOverlappingRingsOfOneSet) {
         {ccw2, EvenOdd, 100}, {ccw2, NonZero, 150}, {ccw2, Positive, 150}, {ccw2, Negative, 0},
         {cw, EvenOdd, 100},   {cw, NonZero, 100},   {cw, Positive, 50},    {cw, Negative, 50},
     };
-    for (const Case& c : cases)
+    for (const Case &c : cases)
         EXPECT_DOUBLE_EQ(cliptest::TotalArea(Clipped({ccw, c.second}, {}, Union, c.fill)), c.area) << c.fill;
 }
 
@@ -98,7 +98,7 @@ TEST(EngineResults, HoleOrientationAndReverseSolution) {
         PolyTree tree;
         ASSERT_TRUE(engine.Execute(Union, tree, EvenOdd, EvenOdd));
         ASSERT_EQ(tree.ChildCount(), 1);
-        const PolyNode& outer = *tree.childs[0];
+        const PolyNode &outer = *tree.childs[0];
         ASSERT_EQ(outer.ChildCount(), 1);
         EXPECT_FALSE(outer.IsHole());
         EXPECT_TRUE(outer.childs[0]->IsHole());
@@ -111,13 +111,13 @@ TEST(EngineResults, BowTieGivesTwoPositiveTriangles) {
     // A bow tie under even-odd: two triangles meeting at one point.
     const Paths result = Clipped({{{0, 0}, {10, 10}, {10, 0}, {0, 10}}}, {}, Union);
     ASSERT_EQ(result.size(), 2u);
-    for (const Path& ring : result) EXPECT_DOUBLE_EQ(Area(ring), 25);
+    for (const Path &ring : result) EXPECT_DOUBLE_EQ(Area(ring), 25);
 }
 
 // The vertex of the result at (x, y), or null.
-const IntPoint* VertexAt(const Paths& rings, std::int64_t x, std::int64_t y) {
-    for (const Path& ring : rings)
-        for (const IntPoint& p : ring)
+const IntPoint *VertexAt(const Paths &rings, std::int64_t x, std::int64_t y) {
+    for (const Path &ring : rings)
+        for (const IntPoint &p : ring)
             if (p.X == x && p.Y == y) return &p;
     return nullptr;
 }
@@ -137,12 +137,12 @@ TEST(EngineZ, CrossingGetsTheTruncatedMeanOfTheFourEdgeEnds) {
         {{kMax, kMax, kMin, kMin}, 0},
         {{kMax, kMax, kMax, kMin}, kMax / 2},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         const Path subject{{0, 0, c.z[0]}, {10, 10, c.z[1]}, {-20, 20, 0}};
         const Path clip{{0, 10, c.z[2]}, {10, 0, c.z[3]}, {30, 30, 0}};
         for (ClipType op : {Intersection, Union, Xor}) {
             const Paths result = Clipped({subject}, {clip}, op);
-            const IntPoint* crossing = VertexAt(result, 5, 5);
+            const IntPoint *crossing = VertexAt(result, 5, 5);
             ASSERT_NE(crossing, nullptr) << op;
             EXPECT_EQ(crossing->Z, c.expected) << op << " " << c.z[0] << " " << c.z[3];
             // The clip vertex inside the subject keeps its own Z.
@@ -172,11 +172,11 @@ TEST(EngineZ, SharedZSurvivesAndZFillChangesNothing) {
     for (ClipType op : {Intersection, Union, Difference, Xor}) {
         const Paths result = Clipped(subject, clip, op);
         ASSERT_FALSE(result.empty());
-        for (const Path& ring : result)
-            for (const IntPoint& p : ring) EXPECT_EQ(p.Z, 10) << op;
+        for (const Path &ring : result)
+            for (const IntPoint &p : ring) EXPECT_EQ(p.Z, 10) << op;
 
         Engine engine;
-        engine.ZFillFunction([](IntPoint&, IntPoint&, IntPoint&, IntPoint&, IntPoint& pt) { pt.Z = -1; });
+        engine.ZFillFunction([](IntPoint &, IntPoint &, IntPoint &, IntPoint &, IntPoint &pt) { pt.Z = -1; });
         engine.AddPaths(subject, Subject, true);
         engine.AddPaths(clip, Clip, true);
         Paths filled;
@@ -192,7 +192,7 @@ const Path kApexClip{{5, 12, 4}, {5, -5, 0}, {8, -5, 0}};
 
 TEST(EngineZ, MaximumOnAnotherEdgeTakesTheMean) {
     const Paths result = Clipped({kApexSubject}, {kApexClip}, Union);
-    const IntPoint* apex = VertexAt(result, 5, 0);
+    const IntPoint *apex = VertexAt(result, 5, 0);
     ASSERT_NE(apex, nullptr);
     EXPECT_EQ(apex->Z, (40 + 8 + 0 + 4) / 4);
 }
@@ -209,8 +209,8 @@ TEST(EngineZ, MeansChainAtAMaximumWithSeveralEdgesThroughIt) {
         Paths result;
         ASSERT_TRUE(engine.Execute(Intersection, result, NonZero, NonZero));
         std::vector<std::int64_t> apexZ;
-        for (const Path& ring : result)
-            for (const IntPoint& p : ring)
+        for (const Path &ring : result)
+            for (const IntPoint &p : ring)
                 if (p.X == 5 && p.Y == 0) apexZ.push_back(p.Z);
         std::sort(apexZ.begin(), apexZ.end());
         EXPECT_EQ(apexZ, (std::vector<std::int64_t>{13, 55})) << "run " << run;
@@ -218,12 +218,12 @@ TEST(EngineZ, MeansChainAtAMaximumWithSeveralEdgesThroughIt) {
 }
 
 // Random rings with random Z values.
-Paths RandomRings(std::mt19937_64& rng, int count) {
+Paths RandomRings(std::mt19937_64 &rng, int count) {
     cliptest::Shapes shapes{rng, 1000};
     Paths rings;
     for (int i = 0; i < count; ++i) {
         Path ring = i % 2 ? shapes.Scribble(6) : shapes.Star(9, 0.3);
-        for (IntPoint& p : ring) p.Z = shapes.Uniform(-1000000, 1000000);
+        for (IntPoint &p : ring) p.Z = shapes.Uniform(-1000000, 1000000);
         rings.push_back(ring);
     }
     return rings;
@@ -231,11 +231,20 @@ Paths RandomRings(std::mt19937_64& rng, int count) {
 
 // Many local minima on the scan lines y = -16 and y = 8: a sweep that sorted them again for a
 // second execution took those of equal y in another order (found by the fuzzer).
-const Paths kEqualMinimaSubject{
-    {{14, -4}, {-16, 15}, {-4, -15}, {8, -10}, {-16, -16}, {-16, 5}, {-10, -16}, {8, 8}, {-2, -2}, {-4, -4}, {0, 1},
-     {13, -16}},
-    {{-16, -16}, {10, 8}, {-10, -12}, {8, -16}},
-    {{8, 8}, {8, 8}, {-16, -14}, {-4, 12}, {-9, -9}, {-12, -16}, {-16, -4}, {-4, -8}}};
+const Paths kEqualMinimaSubject{{{14, -4},
+                                 {-16, 15},
+                                 {-4, -15},
+                                 {8, -10},
+                                 {-16, -16},
+                                 {-16, 5},
+                                 {-10, -16},
+                                 {8, 8},
+                                 {-2, -2},
+                                 {-4, -4},
+                                 {0, 1},
+                                 {13, -16}},
+                                {{-16, -16}, {10, 8}, {-10, -12}, {8, -16}},
+                                {{8, 8}, {8, 8}, {-16, -14}, {-4, 12}, {-9, -9}, {-12, -16}, {-16, -4}, {-4, -8}}};
 const Paths kEqualMinimaClip{
     {{-3, -3}, {-3, 8}, {-16, -16}, {8, -5}, {-16, -14}, {-3, 8}, {10, -3}, {3, 12}, {8, -15}, {15, 12}},
     {{-4, -8}, {-16, -16}, {1, 8}, {8, -16}, {-8, -10}, {14, 8}, {-16, 16}, {-4, -14}}};
@@ -246,7 +255,7 @@ TEST(EngineRepeat, SameEngineGivesTheSameResultEveryTime) {
                                                 {{kApexSubject}, {kApexClip, kChainClip}},
                                                 {kEqualMinimaSubject, kEqualMinimaClip}};
     for (int i = 0; i < 20; ++i) inputs.emplace_back(RandomRings(rng, 2), RandomRings(rng, 2));
-    for (const auto& [subject, clip] : inputs) {
+    for (const auto &[subject, clip] : inputs) {
         Engine engine;
         engine.AddPaths(subject, Subject, true);
         engine.AddPaths(clip, Clip, true);
@@ -262,7 +271,7 @@ TEST(EngineRepeat, SameEngineGivesTheSameResultEveryTime) {
             ASSERT_TRUE(engine.Execute(op, tree, NonZero, NonZero));
             ASSERT_TRUE(engine.Execute(op, tree, NonZero, NonZero));  // refilled, not appended
             Paths fromTree;
-            for (const PolyNode* node = tree.GetFirst(); node; node = node->GetNext())
+            for (const PolyNode *node = tree.GetFirst(); node; node = node->GetNext())
                 fromTree.push_back(node->contour);
             EXPECT_EQ(cliptest::Canonical(fromTree), cliptest::Canonical(first)) << op;
         }
@@ -274,8 +283,8 @@ TEST(EngineRepeat, SameEngineGivesTheSameResultEveryTime) {
 class InterruptedEngine : public Engine {
 public:
     void LeaveStaleLinks() {
-        for (std::vector<TEdge>& edges : edgeArrays) {
-            for (TEdge& e : edges) e.nextActive = e.prevActive = e.nextSorted = e.prevSorted = &edges[0];
+        for (std::vector<TEdge> &edges : edgeArrays) {
+            for (TEdge &e : edges) e.nextActive = e.prevActive = e.nextSorted = e.prevSorted = &edges[0];
         }
     }
 };
@@ -312,12 +321,12 @@ TEST(EngineRepeat, ClearDropsTheInput) {
 }
 
 TEST(EngineErrors, ClipErrorCarriesItsText) {
-    for (const char* text :
+    for (const char *text :
          {"AddPath: Open paths have been disabled.", "DoMaxima error", "ProcessIntersections error",
           "UpdateEdgeIntoAEL: invalid call", "Error: PolyTree struct is need for open path clipping."}) {
         const ClipError error(text);
         EXPECT_STREQ(error.what(), text);
-        const std::exception& base = error;
+        const std::exception &base = error;
         EXPECT_STREQ(base.what(), text);
     }
 }
@@ -334,7 +343,7 @@ TEST(EngineStrictlySimple, TouchingRingsAreSplit) {
     PolyTree tree;
     ASSERT_TRUE(engine.Execute(Union, tree, EvenOdd, EvenOdd));
     double total = 0;
-    for (const PolyNode* node = tree.GetFirst(); node; node = node->GetNext()) {
+    for (const PolyNode *node = tree.GetFirst(); node; node = node->GetNext()) {
         total += Area(node->contour);
         EXPECT_EQ(node->IsHole(), Area(node->contour) < 0);
     }

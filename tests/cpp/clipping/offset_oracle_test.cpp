@@ -20,7 +20,7 @@ using namespace clip;
 using cliptest::Geos;
 
 struct Scale {
-    const char* name;
+    const char *name;
     std::int64_t radius;
     std::int64_t shift;  // moves every shape, to put small shapes beyond the low range
 };
@@ -34,7 +34,7 @@ constexpr Scale kScales[] = {
 // Square joins cut a corner at the offset from the vertex, as a mitre limited to 1; mitres are
 // compared where neither library squares them off.
 struct Join {
-    const char* name;
+    const char *name;
     JoinType join;
     double miterLimit;
     int geosJoin;
@@ -52,17 +52,18 @@ struct Cap {
     int geosCap;
 };
 
-constexpr Cap kCaps[] = {{OpenButt, GEOSBUF_CAP_FLAT}, {OpenSquare, GEOSBUF_CAP_SQUARE}, {OpenRound, GEOSBUF_CAP_ROUND}};
+constexpr Cap kCaps[] = {
+    {OpenButt, GEOSBUF_CAP_FLAT}, {OpenSquare, GEOSBUF_CAP_SQUARE}, {OpenRound, GEOSBUF_CAP_ROUND}};
 
-void Shift(Paths& paths, std::int64_t by) {
-    for (Path& path : paths)
-        for (IntPoint& p : path) p = IntPoint(p.X + by, p.Y - by);
+void Shift(Paths &paths, std::int64_t by) {
+    for (Path &path : paths)
+        for (IntPoint &p : path) p = IntPoint(p.X + by, p.Y - by);
 }
 
 // One offset of the inputs and its comparison with GEOS's buffer of `theirs`.
 class Comparison {
 public:
-    Comparison(const Geos& geos, double delta, double arcTolerance) : geos_(geos), delta_(delta), arc_(arcTolerance) {}
+    Comparison(const Geos &geos, double delta, double arcTolerance) : geos_(geos), delta_(delta), arc_(arcTolerance) {}
 
     // GEOS's segments per quarter circle that give arcs as close to the true arc as ours.
     int QuarterSegments() const {
@@ -71,7 +72,7 @@ public:
     }
 
     // The fault of our offset beside GEOS's, or "" when none. Takes ownership of theirs.
-    std::string Fault(const Paths& inputs, const Join& join, EndType end, GEOSGeometry* theirs) const {
+    std::string Fault(const Paths &inputs, const Join &join, EndType end, GEOSGeometry *theirs) const {
         Offsetter offsetter(join.miterLimit, arc_);
         offsetter.AddPaths(inputs, join.join, end);
         PolyTree tree;
@@ -79,8 +80,8 @@ public:
         offsetter.Execute(tree, delta_);
         offsetter.Execute(flat, delta_);
         std::string fault = cliptest::TreeFault(tree, flat);
-        GEOSGeometry* ours = geos_.MultiPolygon(tree);
-        GEOSGeometry* difference = GEOSSymDifference_r(geos_.Handle(), ours, theirs);
+        GEOSGeometry *ours = geos_.MultiPolygon(tree);
+        GEOSGeometry *difference = GEOSSymDifference_r(geos_.Handle(), ours, theirs);
         double area = 0, theirArea = 0;
         GEOSArea_r(geos_.Handle(), difference, &area);
         GEOSArea_r(geos_.Handle(), theirs, &theirArea);
@@ -97,15 +98,15 @@ public:
         return fault;
     }
 
-    GEOSGeometry* Buffer(GEOSGeometry* input, const Join& join, int cap) const {
-        GEOSGeometry* buffer = GEOSBufferWithStyle_r(geos_.Handle(), input, delta_, QuarterSegments(), cap,
+    GEOSGeometry *Buffer(GEOSGeometry *input, const Join &join, int cap) const {
+        GEOSGeometry *buffer = GEOSBufferWithStyle_r(geos_.Handle(), input, delta_, QuarterSegments(), cap,
                                                      join.geosJoin, join.geosMitreLimit);
         geos_.Destroy(input);
         return buffer;
     }
 
 private:
-    const Geos& geos_;
+    const Geos &geos_;
     double delta_;
     double arc_;
 };
@@ -113,7 +114,7 @@ private:
 class OffsetOracleTest : public ::testing::TestWithParam<Scale> {};
 
 TEST_P(OffsetOracleTest, PolygonsAgreeWithGeosBuffers) {
-    const Scale& scale = GetParam();
+    const Scale &scale = GetParam();
     std::mt19937_64 rng(2323);
     cliptest::Shapes shapes{rng, scale.radius};
     const Geos geos;
@@ -126,7 +127,7 @@ TEST_P(OffsetOracleTest, PolygonsAgreeWithGeosBuffers) {
         const double delta = double(scale.radius) * double(shapes.Uniform(-150, 300)) / 1000;
         if (delta == 0) continue;
         const Comparison comparison(geos, delta, std::max(0.25, std::fabs(delta) * 1e-4));
-        for (const Join& join : kJoins) {
+        for (const Join &join : kJoins) {
             const std::string fault =
                 comparison.Fault(input, join, ClosedPolygon, comparison.Buffer(geos.Polygon(input), join, 1));
             ASSERT_EQ(fault, "") << scale.name << " round " << round << " join " << join.name << " delta " << delta;
@@ -135,7 +136,7 @@ TEST_P(OffsetOracleTest, PolygonsAgreeWithGeosBuffers) {
 }
 
 TEST_P(OffsetOracleTest, LinesAgreeWithGeosBuffers) {
-    const Scale& scale = GetParam();
+    const Scale &scale = GetParam();
     std::mt19937_64 rng(2324);
     cliptest::Shapes shapes{rng, scale.radius};
     const Geos geos;
@@ -144,12 +145,11 @@ TEST_P(OffsetOracleTest, LinesAgreeWithGeosBuffers) {
         Shift(input, scale.shift);
         const double delta = double(scale.radius) * double(shapes.Uniform(10, 200)) / 1000;
         const Comparison comparison(geos, delta, std::max(0.25, delta * 1e-4));
-        for (const Join& join : kJoins) {
-            for (const Cap& cap : kCaps) {
-                const std::string fault = comparison.Fault(input, join, cap.end,
-                                                           comparison.Buffer(geos.Line(input[0], false), join, cap.geosCap));
-                ASSERT_EQ(fault, "") << scale.name << " round " << round << " join " << join.name << " cap "
-                                     << cap.end;
+        for (const Join &join : kJoins) {
+            for (const Cap &cap : kCaps) {
+                const std::string fault = comparison.Fault(
+                    input, join, cap.end, comparison.Buffer(geos.Line(input[0], false), join, cap.geosCap));
+                ASSERT_EQ(fault, "") << scale.name << " round " << round << " join " << join.name << " cap " << cap.end;
             }
         }
     }
@@ -159,7 +159,7 @@ TEST_P(OffsetOracleTest, LinesAgreeWithGeosBuffers) {
 // own buffer of a closed line can keep a sliver of the inside where the offset just exceeds
 // the polygon's inner radius.
 TEST_P(OffsetOracleTest, ClosedLinesAgreeWithGeosBands) {
-    const Scale& scale = GetParam();
+    const Scale &scale = GetParam();
     std::mt19937_64 rng(2326);
     cliptest::Shapes shapes{rng, scale.radius};
     const Geos geos;
@@ -169,10 +169,10 @@ TEST_P(OffsetOracleTest, ClosedLinesAgreeWithGeosBands) {
         const double delta = double(scale.radius) * double(shapes.Uniform(10, 200)) / 1000;
         const Comparison grown(geos, delta, std::max(0.25, delta * 1e-4));
         const Comparison shrunk(geos, -delta, std::max(0.25, delta * 1e-4));
-        for (const Join& join : kJoins) {
-            GEOSGeometry* outer = grown.Buffer(geos.Polygon(input), join, 1);
-            GEOSGeometry* inner = shrunk.Buffer(geos.Polygon(input), join, 1);
-            GEOSGeometry* band = GEOSDifference_r(geos.Handle(), outer, inner);
+        for (const Join &join : kJoins) {
+            GEOSGeometry *outer = grown.Buffer(geos.Polygon(input), join, 1);
+            GEOSGeometry *inner = shrunk.Buffer(geos.Polygon(input), join, 1);
+            GEOSGeometry *band = GEOSDifference_r(geos.Handle(), outer, inner);
             geos.Destroy(outer);
             geos.Destroy(inner);
             const std::string fault = grown.Fault(input, join, ClosedLine, band);
@@ -182,14 +182,14 @@ TEST_P(OffsetOracleTest, ClosedLinesAgreeWithGeosBands) {
 }
 
 TEST_P(OffsetOracleTest, NegativeDeltasShrinkAndLargeOnesErase) {
-    const Scale& scale = GetParam();
+    const Scale &scale = GetParam();
     std::mt19937_64 rng(2325);
     cliptest::Shapes shapes{rng, scale.radius};
     for (int round = 0; round < 40; ++round) {
         Paths input{shapes.Star(int(shapes.Uniform(3, 14)), 0.3)};
         Shift(input, scale.shift);
         const double area = std::fabs(cliptest::TotalArea(input));
-        for (const Join& join : kJoins) {
+        for (const Join &join : kJoins) {
             Offsetter offsetter(join.miterLimit, double(scale.radius) * 1e-4);
             offsetter.AddPaths(input, join.join, ClosedPolygon);
             Paths shrunk, erased;
@@ -202,9 +202,9 @@ TEST_P(OffsetOracleTest, NegativeDeltasShrinkAndLargeOnesErase) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, OffsetOracleTest, ::testing::ValuesIn(kScales), [](const auto& param_info) {
+INSTANTIATE_TEST_SUITE_P(Scales, OffsetOracleTest, ::testing::ValuesIn(kScales), [](const auto &param_info) {
     std::string name = param_info.param.name;
-    for (char& c : name)
+    for (char &c : name)
         if (c == ' ') c = '_';
     return name;
 });

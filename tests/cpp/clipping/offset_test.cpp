@@ -20,7 +20,7 @@ using namespace clip;
 const Path kSquare{{0, 0}, {100, 0}, {100, 100}, {0, 100}};
 constexpr double kPi = 3.141592653589793;
 
-Paths Offset(const Paths& input, JoinType join, EndType end, double delta, double miterLimit = 2,
+Paths Offset(const Paths &input, JoinType join, EndType end, double delta, double miterLimit = 2,
              double arcTolerance = 0.25) {
     Offsetter offsetter(miterLimit, arcTolerance);
     offsetter.AddPaths(input, join, end);
@@ -39,7 +39,7 @@ static_assert(!std::is_copy_constructible_v<Offsetter> && !std::is_copy_assignab
 
 TEST(Offsetter, SquareGrowsAndShrinksByEachJoin) {
     struct Case {
-        const char* name;
+        const char *name;
         JoinType join;
         double delta;
         double area;
@@ -54,9 +54,9 @@ TEST(Offsetter, SquareGrowsAndShrinksByEachJoin) {
         {"shrinking by square joins", SquareJoin, -10, 6400, 0},
         {"shrinking by round joins", RoundJoin, -10, 6400, 0},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        for (const Path& square : {kSquare, Reversed(kSquare)}) {
+        for (const Path &square : {kSquare, Reversed(kSquare)}) {
             const Paths result = Offset({square}, c.join, ClosedPolygon, c.delta);
             ASSERT_EQ(result.size(), 1u);
             EXPECT_NEAR(Area(result[0]), c.area, c.tolerance);
@@ -72,15 +72,15 @@ TEST(Offsetter, SquareJoinsLieTheOffsetOutAlongTheAxes) {
     const Paths result = Offset({kSquare}, SquareJoin, ClosedPolygon, 10);
     ASSERT_EQ(result.size(), 1u);
     EXPECT_EQ(cliptest::Canonical(result),
-              cliptest::Canonical({{{-10, -4}, {-4, -10}, {104, -10}, {110, -4}, {110, 104}, {104, 110}, {-4, 110},
-                                    {-10, 104}}}));
+              cliptest::Canonical(
+                  {{{-10, -4}, {-4, -10}, {104, -10}, {110, -4}, {110, 104}, {104, 110}, {-4, 110}, {-10, 104}}}));
 }
 
 TEST(Offsetter, RoundJoinPointsLieOnTheArcs) {
     for (const double tolerance : {0.25, 0.05, 2.0}) {
         const Paths result = Offset({kSquare}, RoundJoin, ClosedPolygon, 10, 2, tolerance);
         ASSERT_EQ(result.size(), 1u);
-        for (const IntPoint& p : result[0]) {
+        for (const IntPoint &p : result[0]) {
             const double cx = std::clamp(double(p.X), 0.0, 100.0), cy = std::clamp(double(p.Y), 0.0, 100.0);
             EXPECT_NEAR(std::hypot(double(p.X) - cx, double(p.Y) - cy), 10, 0.71) << p.X << "," << p.Y;
         }
@@ -96,7 +96,7 @@ TEST(Offsetter, SinglePoint) {
     ASSERT_EQ(round.size(), 1u);
     EXPECT_EQ(round[0].size(), std::size_t(std::floor(kPi / std::acos(1 - 0.025))));
     EXPECT_EQ(round[0].size(), 14u);
-    for (const IntPoint& p : round[0]) {
+    for (const IntPoint &p : round[0]) {
         EXPECT_NEAR(std::hypot(double(p.X) - 50, double(p.Y) - 50), 10, 0.71);
         EXPECT_EQ(p.Z, 0);
     }
@@ -128,7 +128,7 @@ TEST(Offsetter, ZeroOffsetKeepsClosedPolygonsAndDropsOpenPaths) {
 
 TEST(Offsetter, OpenPathsAndClosedLines) {
     struct Case {
-        const char* name;
+        const char *name;
         Path path;
         JoinType join;
         EndType end;
@@ -146,7 +146,7 @@ TEST(Offsetter, OpenPathsAndClosedLines) {
         {"three sides of a square, mitred, square ends", kSquare, MiterJoin, OpenSquare, 2400 + 2000 + 2000, 0},
         {"a ring of lines the other way round", Reversed(kSquare), MiterJoin, ClosedLine, 120 * 120 - 80 * 80, 0},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Offsetter offsetter(2, 0.25);
         offsetter.AddPath(c.path, c.join, c.end);
@@ -172,10 +172,10 @@ TEST(Offsetter, MitreLimitSquaresOffSharpCorners) {
     // The tip's corner is about 11 degrees: its mitre reaches 10.05 offsets out; the blunt
     // corners' mitres stay within 2.
     const Path spike{{0, 0}, {1000, 100}, {0, 200}};
-    const auto farthestX = [](const Paths& rings) {
+    const auto farthestX = [](const Paths &rings) {
         std::int64_t x = std::numeric_limits<std::int64_t>::min();
-        for (const Path& ring : rings)
-            for (const IntPoint& p : ring) x = std::max(x, p.X);
+        for (const Path &ring : rings)
+            for (const IntPoint &p : ring) x = std::max(x, p.X);
         return x;
     };
     const Paths mitred = Offset({spike}, MiterJoin, ClosedPolygon, 10, 20);
@@ -219,7 +219,7 @@ TEST(Offsetter, ShrinkingWithHolesAndErasing) {
     offsetter.Execute(tree, -5);
     EXPECT_EQ(tree.ChildCount(), 2);
     EXPECT_EQ(tree.Total(), 2);
-    for (const PolyNode* node : tree.childs) EXPECT_EQ(node->parent, &tree);
+    for (const PolyNode *node : tree.childs) EXPECT_EQ(node->parent, &tree);
 }
 
 TEST(Offsetter, ClearForgetsInputs) {
@@ -263,7 +263,7 @@ TEST(Offsetter, RunsAgainGiveTheSameResult) {
 TEST(Offsetter, BadValuesGiveNoOutput) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
-        const char* name;
+        const char *name;
         double delta, miterLimit, arcTolerance;
     };
     const Case cases[] = {
@@ -271,7 +271,7 @@ TEST(Offsetter, BadValuesGiveNoOutput) {
         {"NaN miter limit", 10, nan, 0.25},
         {"NaN arc tolerance", 10, 2, nan},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Offsetter offsetter(c.miterLimit, c.arcTolerance);
         offsetter.AddPath(kSquare, RoundJoin, ClosedPolygon);
@@ -293,23 +293,29 @@ TEST(Offsetter, OffsetsLeavingTheRangeThrow) {
     const double inf = std::numeric_limits<double>::infinity();
     const std::int64_t top = kHighRange;
     struct Case {
-        const char* name;
+        const char *name;
         Path path;
         JoinType join;
         EndType end;
         double delta;
     };
     const Case cases[] = {
-        {"a square at the top of the range grown", {{top - 5, top - 5}, {top, top - 5}, {top, top}, {top - 5, top}},
-         MiterJoin, ClosedPolygon, 10},
+        {"a square at the top of the range grown",
+         {{top - 5, top - 5}, {top, top - 5}, {top, top}, {top - 5, top}},
+         MiterJoin,
+         ClosedPolygon,
+         10},
         {"the shrinking frame beyond the range",
-         {{-top, -top}, {top, -top}, {top, top}, {-top, top}}, MiterJoin, ClosedPolygon, -1},
+         {{-top, -top}, {top, -top}, {top, top}, {-top, top}},
+         MiterJoin,
+         ClosedPolygon,
+         -1},
         {"an infinite delta", kSquare, RoundJoin, ClosedPolygon, inf},
         {"a negative infinite delta", kSquare, SquareJoin, ClosedPolygon, -inf},
         {"a huge round offset of a point", {{0, 0}}, RoundJoin, OpenRound, 1e30},
         {"an infinite offset of a line", {{0, 0}, {10, 0}}, RoundJoin, OpenRound, inf},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Offsetter offsetter(2, 0.25);
         offsetter.AddPath(c.path, c.join, c.end);
@@ -318,10 +324,8 @@ TEST(Offsetter, OffsetsLeavingTheRangeThrow) {
         try {
             offsetter.Execute(flat, c.delta);
             ADD_FAILURE() << "no error";
-        } catch (const char* message) {
-            EXPECT_STREQ(message, "Coordinate outside allowed range");
-        }
-        EXPECT_THROW(offsetter.Execute(tree, c.delta), const char*);
+        } catch (const char *message) { EXPECT_STREQ(message, "Coordinate outside allowed range"); }
+        EXPECT_THROW(offsetter.Execute(tree, c.delta), const char *);
     }
     // Nothing to offset: an infinite shrink of an open path gives nothing.
     EXPECT_TRUE(Offset({{{0, 0}, {10, 0}}}, RoundJoin, OpenRound, -inf).empty());
@@ -337,14 +341,14 @@ TEST(Offsetter, RoundCornersTakeTheirStepCount) {
         std::size_t points;
     };
     const Case cases[] = {
-        {10, 0.25, 16},                // 14.05 steps per turn: 4 and the end, one point collinear
-        {1000, 0.25, 4 * (35 + 1)},    // 140.5
-        {10, 2.0, 4 * (1 + 1)},        // 4.88
-        {1e8, 0.25, 44296},            // 44428.8, below the cap: exact, 34 points collinear per corner
-        {1e12, 0.25, 4 * (16384 + 1)}, // 4.4 million, capped
-        {1e16, 0.25, 4 * (16384 + 1)}, // capped
+        {10, 0.25, 16},                 // 14.05 steps per turn: 4 and the end, one point collinear
+        {1000, 0.25, 4 * (35 + 1)},     // 140.5
+        {10, 2.0, 4 * (1 + 1)},         // 4.88
+        {1e8, 0.25, 44296},             // 44428.8, below the cap: exact, 34 points collinear per corner
+        {1e12, 0.25, 4 * (16384 + 1)},  // 4.4 million, capped
+        {1e16, 0.25, 4 * (16384 + 1)},  // capped
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.delta);
         const Paths result = Offset({kSquare}, RoundJoin, ClosedPolygon, c.delta, 2, c.tolerance);
         ASSERT_EQ(result.size(), 1u);
@@ -365,15 +369,15 @@ TEST(Offsetter, MitreLimitThreshold) {
         std::int64_t farthestX;
     };
     const Case cases[] = {
-        {325, 1010},                                                 // 36.0 degrees
+        {325, 1010},                                                  // 36.0 degrees
         {384, 1000 + std::llround(10 / std::sin(std::atan(0.384)))},  // 42.0 degrees
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.halfWidth);
         const Path tip{{0, 0}, {1000, c.halfWidth}, {0, 2 * c.halfWidth}};
         std::int64_t x = std::numeric_limits<std::int64_t>::min();
-        for (const Path& ring : Offset({tip}, MiterJoin, ClosedPolygon, 10, 3))
-            for (const IntPoint& p : ring) x = std::max(x, p.X);
+        for (const Path &ring : Offset({tip}, MiterJoin, ClosedPolygon, 10, 3))
+            for (const IntPoint &p : ring) x = std::max(x, p.X);
         EXPECT_EQ(x, c.farthestX);
     }
 }
@@ -384,7 +388,7 @@ TEST(Offsetter, MitreLimitThreshold) {
 TEST(Offsetter, InputsAndReachBeyondTheRangeThrowFirst) {
     const std::int64_t big = std::numeric_limits<std::int64_t>::max();
     struct Case {
-        const char* name;
+        const char *name;
         Path path;
         EndType end;
         double delta;
@@ -393,19 +397,21 @@ TEST(Offsetter, InputsAndReachBeyondTheRangeThrowFirst) {
         {"vertices at the 64-bit limits", {{-big - 1, 0}, {big, 0}, {0, big}}, ClosedPolygon, 1},
         {"a line across the whole 64-bit range", {{-big - 1, -big - 1}, {big, big}}, OpenRound, 1},
         {"a vertex just beyond the range", {{0, 0}, {kHighRange + 1, 0}, {0, 10}}, ClosedPolygon, 0},
-        {"a square of 1e18 grown by 4e18", {{0, 0}, {1000000000000000000, 0}, {1000000000000000000, 1000000000000000000}, {0, 1000000000000000000}},
-         ClosedPolygon, 4e18},
+        {"a square of 1e18 grown by 4e18",
+         {{0, 0}, {1000000000000000000, 0}, {1000000000000000000, 1000000000000000000}, {0, 1000000000000000000}},
+         ClosedPolygon,
+         4e18},
         {"a point grown to the range's edge", {{kHighRange - 4096, 0}}, OpenRound, 4096},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         for (const JoinType join : {RoundJoin, SquareJoin, MiterJoin}) {
             Offsetter offsetter(2, 0.25);
             offsetter.AddPath(c.path, join, c.end);
             Paths flat;
             PolyTree tree;
-            EXPECT_THROW(offsetter.Execute(flat, c.delta), const char*);
-            EXPECT_THROW(offsetter.Execute(tree, c.delta), const char*);
+            EXPECT_THROW(offsetter.Execute(flat, c.delta), const char *);
+            EXPECT_THROW(offsetter.Execute(tree, c.delta), const char *);
         }
     }
     // Within: the point grown by 2000 keeps its ring.
@@ -432,12 +438,14 @@ TEST(Offsetter, ResultsAreSoundRings) {
         cliptest::Shapes shapes{rng, radius};
         for (int round = 0; round < 60; ++round) {
             const int n = int(shapes.Uniform(3, 12));
-            const Paths inputs[] = {{shapes.Star(n, 0.3)}, shapes.WithHole(n), {shapes.Scribble(n)},
+            const Paths inputs[] = {{shapes.Star(n, 0.3)},
+                                    shapes.WithHole(n),
+                                    {shapes.Scribble(n)},
                                     {shapes.Star(n, 0.5), shapes.Scribble(4)}};
             const JoinType join = JoinType(shapes.Uniform(0, 2));
             const EndType end = EndType(shapes.Uniform(0, 4));
             const double delta = double(radius) * (double(shapes.Uniform(-300, 300)) / 1000);
-            for (const Paths& input : inputs) {
+            for (const Paths &input : inputs) {
                 Offsetter offsetter(3, double(radius) / 1000);
                 offsetter.AddPaths(input, join, end);
                 PolyTree tree;

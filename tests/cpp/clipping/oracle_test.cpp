@@ -28,55 +28,55 @@ struct Input {
 };
 
 struct Scale {
-    const char* name;
+    const char *name;
     std::int64_t radius;
 };
 
 constexpr Scale kScales[] = {
     {"small", 1000}, {"beyond low range", std::int64_t(1) << 40}, {"near high range", std::int64_t(1) << 60}};
 
-using Generator = std::function<Input(Shapes&)>;
+using Generator = std::function<Input(Shapes &)>;
 
 struct Family {
-    const char* name;
+    const char *name;
     Generator make;
 };
 
 const Family kFamilies[] = {
     {"convex",
-     [](Shapes& s) {
+     [](Shapes &s) {
          return Input{{s.Convex(7)}, {s.Convex(5)}};
      }},
     {"concave",
-     [](Shapes& s) {
+     [](Shapes &s) {
          return Input{{s.Star(12, 0.3)}, {s.Star(9, 0.3)}};
      }},
     {"self-intersecting",
-     [](Shapes& s) {
+     [](Shapes &s) {
          return Input{{s.Scribble(8)}, {s.Scribble(6)}};
      }},
     {"with holes",
-     [](Shapes& s) {
+     [](Shapes &s) {
          return Input{s.WithHole(10), s.WithHole(8)};
      }},
     {"collinear and duplicates",
-     [](Shapes& s) {
+     [](Shapes &s) {
          return Input{{s.AddCollinearAndDuplicates(s.Star(8, 0.4))}, {s.AddCollinearAndDuplicates(s.Convex(6))}};
      }},
     {"touching grid rectangles",
-     [](Shapes& s) {
+     [](Shapes &s) {
          const std::int64_t step = s.radius / 8;
          return Input{{s.GridRect(step), s.GridRect(step), s.GridRect(step)}, {s.GridRect(step), s.GridRect(step)}};
      }},
     {"overlapping within a set",
-     [](Shapes& s) {
+     [](Shapes &s) {
          return Input{{s.Star(6, 0.5), s.Star(6, 0.5)}, {s.Scribble(5)}};
      }},
 };
 
 // Checks the result at random points away from every input and output edge.
-void CheckAgainstWinding(const Input& in, const Paths& result, ClipType op, PolyFillType subjectFill,
-                         PolyFillType clipFill, int inside, Shapes& shapes, const std::string& what) {
+void CheckAgainstWinding(const Input &in, const Paths &result, ClipType op, PolyFillType subjectFill,
+                         PolyFillType clipFill, int inside, Shapes &shapes, const std::string &what) {
     const double tolerance = 2.0 + 1e-9 * double(shapes.radius);
     int checked = 0;
     for (int attempt = 0; attempt < kSamples; ++attempt) {
@@ -100,36 +100,36 @@ void CheckAgainstWinding(const Input& in, const Paths& result, ClipType op, Poly
 // True when the contour touches another contour of the tree or itself (within the tolerance).
 // There, rounded crossing points and coincident edges make containment ambiguous; the
 // winding check still covers those results.
-bool Touches(const PolyTree& tree, const PolyNode& node, double tolerance) {
+bool Touches(const PolyTree &tree, const PolyNode &node, double tolerance) {
     std::vector<std::pair<std::int64_t, std::int64_t>> points;
-    for (const IntPoint& p : node.contour) points.emplace_back(p.X, p.Y);
+    for (const IntPoint &p : node.contour) points.emplace_back(p.X, p.Y);
     std::sort(points.begin(), points.end());
     if (std::adjacent_find(points.begin(), points.end()) != points.end()) return true;
-    for (const PolyNode* other : tree.allNodes) {
+    for (const PolyNode *other : tree.allNodes) {
         if (other == &node) continue;
-        for (const IntPoint& p : node.contour)
+        for (const IntPoint &p : node.contour)
             if (cliptest::DistanceToEdges({other->contour}, double(p.X), double(p.Y)) < tolerance) return true;
-        for (const IntPoint& p : other->contour)
+        for (const IntPoint &p : other->contour)
             if (cliptest::DistanceToEdges({node.contour}, double(p.X), double(p.Y)) < tolerance) return true;
     }
     return false;
 }
 
 // Outer rings positive and holes negative, each hole inside its parent, Total() = all nodes.
-void CheckTree(const PolyTree& tree, const Paths& flat, bool reversed, double tolerance, const std::string& what) {
+void CheckTree(const PolyTree &tree, const Paths &flat, bool reversed, double tolerance, const std::string &what) {
     int nodes = 0;
-    for (const PolyNode* node = tree.GetFirst(); node; node = node->GetNext()) {
+    for (const PolyNode *node = tree.GetFirst(); node; node = node->GetNext()) {
         ++nodes;
         if (Touches(tree, *node, tolerance)) continue;
         EXPECT_EQ(node->IsHole() != reversed, Area(node->contour) < 0) << what;
         if (node->parent == &tree) continue;
-        for (const IntPoint& p : node->contour)
+        for (const IntPoint &p : node->contour)
             EXPECT_EQ(PointInPolygon(p, node->parent->contour), 1) << what << " child outside its parent";
     }
     EXPECT_EQ(tree.Total(), nodes) << what;
     // The path list keeps two-vertex rings that strictly simple splitting leaves; the tree does not.
     Paths rings;
-    for (const Path& ring : flat)
+    for (const Path &ring : flat)
         if (ring.size() >= 3) rings.push_back(ring);
     Paths listed;
     PolyTreeToPaths(tree, listed);
@@ -137,10 +137,10 @@ void CheckTree(const PolyTree& tree, const Paths& flat, bool reversed, double to
 }
 
 // A strictly simple ring never repeats a point.
-void CheckSimple(const Paths& result, const std::string& what) {
-    for (const Path& ring : result) {
+void CheckSimple(const Paths &result, const std::string &what) {
+    for (const Path &ring : result) {
         std::vector<std::pair<std::int64_t, std::int64_t>> points;
-        for (const IntPoint& p : ring) points.emplace_back(p.X, p.Y);
+        for (const IntPoint &p : ring) points.emplace_back(p.X, p.Y);
         std::sort(points.begin(), points.end());
         EXPECT_EQ(std::adjacent_find(points.begin(), points.end()), points.end()) << what << " repeats a point";
     }
@@ -152,8 +152,8 @@ constexpr int kOptions[] = {0, StrictlySimple, PreserveCollinear, ReverseSolutio
 class OracleTest : public ::testing::TestWithParam<std::tuple<Family, Scale>> {};
 
 TEST_P(OracleTest, EveryOperationAndFillAgreesWithWindingNumbers) {
-    const Family& family = std::get<0>(GetParam());
-    const Scale& scale = std::get<1>(GetParam());
+    const Family &family = std::get<0>(GetParam());
+    const Scale &scale = std::get<1>(GetParam());
     std::mt19937_64 rng(20260 + scale.radius % 977);
     Shapes shapes{rng, scale.radius};
     for (int round = 0; round < 12; ++round) {
@@ -185,32 +185,24 @@ TEST_P(OracleTest, EveryOperationAndFillAgreesWithWindingNumbers) {
 
 INSTANTIATE_TEST_SUITE_P(Families, OracleTest,
                          ::testing::Combine(::testing::ValuesIn(kFamilies), ::testing::ValuesIn(kScales)),
-                         [](const auto& param_info) {
-                             std::string name =
-                                 std::string(std::get<0>(param_info.param).name) + "_" + std::get<1>(param_info.param).name;
-                             for (char& c : name)
+                         [](const auto &param_info) {
+                             std::string name = std::string(std::get<0>(param_info.param).name) + "_" +
+                                                std::get<1>(param_info.param).name;
+                             for (char &c : name)
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
                          });
 
 #ifdef VANDREL_HAVE_GEOS
 
-double OperationArea(const cliptest::Geos& geos, ClipType op, const GEOSGeometry* a, const GEOSGeometry* b) {
+double OperationArea(const cliptest::Geos &geos, ClipType op, const GEOSGeometry *a, const GEOSGeometry *b) {
     GEOSContextHandle_t h = geos.Handle();
-    GEOSGeometry* r = nullptr;
+    GEOSGeometry *r = nullptr;
     switch (op) {
-        case Intersection:
-            r = GEOSIntersection_r(h, a, b);
-            break;
-        case Union:
-            r = GEOSUnion_r(h, a, b);
-            break;
-        case Difference:
-            r = GEOSDifference_r(h, a, b);
-            break;
-        case Xor:
-            r = GEOSSymDifference_r(h, a, b);
-            break;
+        case Intersection: r = GEOSIntersection_r(h, a, b); break;
+        case Union: r = GEOSUnion_r(h, a, b); break;
+        case Difference: r = GEOSDifference_r(h, a, b); break;
+        case Xor: r = GEOSSymDifference_r(h, a, b); break;
     }
     double area = 0;
     GEOSArea_r(h, r, &area);
@@ -221,7 +213,7 @@ double OperationArea(const cliptest::Geos& geos, ClipType op, const GEOSGeometry
 class GeosAreaTest : public ::testing::TestWithParam<Scale> {};
 
 TEST_P(GeosAreaTest, ResultAreasAgreeWithGeos) {
-    const Scale& scale = GetParam();
+    const Scale &scale = GetParam();
     std::mt19937_64 rng(777);
     Shapes shapes{rng, scale.radius};
     const cliptest::Geos geos;
@@ -233,8 +225,8 @@ TEST_P(GeosAreaTest, ResultAreasAgreeWithGeos) {
     for (int round = 0; round < 30; ++round) {
         const Paths a = valid[round % 3]();
         const Paths b = valid[(round / 3) % 3]();
-        GEOSGeometry* ga = geos.Polygon(a);
-        GEOSGeometry* gb = geos.Polygon(b);
+        GEOSGeometry *ga = geos.Polygon(a);
+        GEOSGeometry *gb = geos.Polygon(b);
         Engine engine;
         engine.AddPaths(a, Subject, true);
         engine.AddPaths(b, Clip, true);
@@ -253,9 +245,9 @@ TEST_P(GeosAreaTest, ResultAreasAgreeWithGeos) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, GeosAreaTest, ::testing::ValuesIn(kScales), [](const auto& param_info) {
+INSTANTIATE_TEST_SUITE_P(Scales, GeosAreaTest, ::testing::ValuesIn(kScales), [](const auto &param_info) {
     std::string name = param_info.param.name;
-    for (char& c : name)
+    for (char &c : name)
         if (c == ' ') c = '_';
     return name;
 });

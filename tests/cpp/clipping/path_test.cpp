@@ -33,7 +33,7 @@ TEST(PathArea, SignFollowsOrientation) {
         {{}, 0, true},
         {{{0, 0}, {10, 0}, {20, 0}}, 0, true},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         EXPECT_DOUBLE_EQ(Area(c.path), c.area);
         EXPECT_EQ(Orientation(c.path), c.orientation);
     }
@@ -49,7 +49,7 @@ TEST(PathPointInPolygon, InsideOutsideAndBoundary) {
     const Path square{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
     const Path triangle{{0, 0}, {10, 0}, {0, 10}};
     struct Case {
-        const Path* path;
+        const Path *path;
         IntPoint point;
         int expected;
     };
@@ -59,7 +59,7 @@ TEST(PathPointInPolygon, InsideOutsideAndBoundary) {
         {&square, {5, 10}, -1}, {&square, {0, 5}, -1},   {&triangle, {5, 5}, -1}, {&triangle, {4, 4}, 1},
         {&triangle, {6, 6}, 0}, {&triangle, {1, 9}, -1},
     };
-    for (const Case& c : cases)
+    for (const Case &c : cases)
         EXPECT_EQ(PointInPolygon(c.point, *c.path), c.expected) << c.point.X << "," << c.point.Y;
     EXPECT_EQ(PointInPolygon({0, 0}, Path{{0, 0}, {5, 5}}), 0);
 }
@@ -87,7 +87,7 @@ TEST(IntMath, ExactProductsAndRounding) {
         {-9.3e18, kMin},
         {std::numeric_limits<double>::infinity(), kMax},
     };
-    for (const Case& c : cases) EXPECT_EQ(Round(c.value), c.expected) << c.value;
+    for (const Case &c : cases) EXPECT_EQ(Round(c.value), c.expected) << c.value;
 }
 
 TEST(IntMath, CheckedSumsThrowTheRangeText) {
@@ -96,10 +96,8 @@ TEST(IntMath, CheckedSumsThrowTheRangeText) {
     try {
         CheckedAdd(kMax, 1);
         FAIL();
-    } catch (const char* text) {
-        EXPECT_STREQ(text, "Coordinate outside allowed range");
-    }
-    EXPECT_THROW(CheckedSub(kMin, 1), const char*);
+    } catch (const char *text) { EXPECT_STREQ(text, "Coordinate outside allowed range"); }
+    EXPECT_THROW(CheckedSub(kMin, 1), const char *);
 }
 
 TEST(PathSlopes, ExactBeyondTheLowRange) {
@@ -128,15 +126,13 @@ TEST(PathRangeTest, SwitchesToFullRangeAndRefusesBeyondTheHighRange) {
         {{kMin, 0}, true, true},
         {{0, 0, kMin}, false, false},  // Z is never tested
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         bool fullRange = false;
         if (c.throws) {
             try {
                 RangeTest(c.point, fullRange);
                 ADD_FAILURE() << c.point.X;
-            } catch (const char* text) {
-                EXPECT_STREQ(text, "Coordinate outside allowed range");
-            }
+            } catch (const char *text) { EXPECT_STREQ(text, "Coordinate outside allowed range"); }
         } else {
             RangeTest(c.point, fullRange);
         }
@@ -153,7 +149,7 @@ TEST(PathBetween, StrictlyBetweenOnEitherAxis) {
         {{0, 0}, {5, 0}, {10, 0}, true}, {{0, 0}, {15, 0}, {10, 0}, false}, {{0, 0}, {0, 5}, {0, 10}, true},
         {{0, 10}, {0, 5}, {0, 0}, true}, {{0, 0}, {0, 0}, {10, 0}, false},  {{0, 0}, {5, 0}, {0, 0}, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(Pt2IsBetweenPt1AndPt3(c.p1, c.p2, c.p3), c.expected);
+    for (const Case &c : cases) EXPECT_EQ(Pt2IsBetweenPt1AndPt3(c.p1, c.p2, c.p3), c.expected);
 }
 
 TEST(PathOverlapSegment, SharedPartOfCollinearSegments) {
@@ -166,7 +162,7 @@ TEST(PathOverlapSegment, SharedPartOfCollinearSegments) {
 }
 
 // What an engine holding just these subject paths returns as a union.
-Paths UnionOf(const Paths& subject, int options = 0) {
+Paths UnionOf(const Paths &subject, int options = 0) {
     Engine engine(options);
     engine.AddPaths(subject, Subject, true);
     Paths result;
@@ -176,7 +172,7 @@ Paths UnionOf(const Paths& subject, int options = 0) {
 
 TEST(EngineInput, RejectsDegenerateRings) {
     struct Case {
-        const char* name;
+        const char *name;
         Path path;
     };
     const Case cases[] = {
@@ -187,7 +183,7 @@ TEST(EngineInput, RejectsDegenerateRings) {
         {"flat with duplicates", {{0, 0}, {10, 0}, {10, 0}, {0, 0}}},
         {"spike only", {{0, 0}, {10, 10}, {20, 20}, {10, 10}}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         Engine engine;
         EXPECT_FALSE(engine.AddPath(c.path, Subject, true)) << c.name;
         Paths result{{{1, 1}}};
@@ -202,7 +198,7 @@ TEST(EngineInput, RejectsDegenerateRings) {
 
 TEST(EngineInput, CleansRepeatsCollinearVerticesAndSpikes) {
     struct Case {
-        const char* name;
+        const char *name;
         Path path;
         int options;
         std::size_t vertices;
@@ -217,7 +213,7 @@ TEST(EngineInput, CleansRepeatsCollinearVerticesAndSpikes) {
         {"midpoint beyond the low range", {{0, 0}, {3 * u, u}, {6 * u, 2 * u}, {0, 5 * u}}, 0, 3},
         {"near-collinear beyond the low range", {{0, 0}, {3 * u, u + 1}, {6 * u, 2 * u}, {0, 5 * u}}, 0, 4},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         const Paths result = UnionOf({c.path}, c.options);
         ASSERT_EQ(result.size(), 1u) << c.name;
         EXPECT_EQ(result[0].size(), c.vertices) << c.name;
@@ -231,9 +227,7 @@ TEST(EngineInput, OpenPathsAreRefusedWithTheExactMessage) {
     try {
         engine.AddPath({{0, 0}, {10, 0}, {10, 10}}, Subject, false);
         FAIL();
-    } catch (const ClipError& error) {
-        EXPECT_STREQ(error.what(), "AddPath: Open paths have been disabled.");
-    }
+    } catch (const ClipError &error) { EXPECT_STREQ(error.what(), "AddPath: Open paths have been disabled."); }
     EXPECT_THROW(engine.AddPaths({{{0, 0}, {10, 0}, {10, 10}}}, Clip, false), ClipError);
     Paths result;
     EXPECT_TRUE(engine.Execute(Union, result, NonZero, NonZero));
@@ -243,13 +237,11 @@ TEST(EngineInput, OpenPathsAreRefusedWithTheExactMessage) {
 TEST(EngineInput, CoordinatesBeyondTheHighRangeThrowAndLeaveNothing) {
     Engine engine;
     ASSERT_TRUE(engine.AddPath({{0, 0}, {10, 0}, {10, 10}}, Subject, true));
-    for (const Path& bad : {Path{{0, 0}, {4611686018427387904, 0}, {0, 10}}, Path{{0, 0}, {10, 0}, {0, kMin}}}) {
+    for (const Path &bad : {Path{{0, 0}, {4611686018427387904, 0}, {0, 10}}, Path{{0, 0}, {10, 0}, {0, kMin}}}) {
         try {
             engine.AddPath(bad, Subject, true);
             FAIL();
-        } catch (const char* text) {
-            EXPECT_STREQ(text, "Coordinate outside allowed range");
-        }
+        } catch (const char *text) { EXPECT_STREQ(text, "Coordinate outside allowed range"); }
     }
     Paths result;
     ASSERT_TRUE(engine.Execute(Union, result, NonZero, NonZero));

@@ -26,7 +26,7 @@ Path Square(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) 
 }
 
 // A square with a hole that holds an island, beside a second square.
-void Nested(PolyTree& tree) {
+void Nested(PolyTree &tree) {
     Engine engine;
     engine.AddPaths({Square(0, 0, 100, 100), Square(20, 20, 80, 80), Square(40, 40, 60, 60), Square(200, 0, 210, 10)},
                     Subject, true);
@@ -38,19 +38,19 @@ TEST(PolyTree, NestingHoleStateAndOrientation) {
     Nested(tree);
     EXPECT_TRUE(tree.IsHole());
     ASSERT_EQ(tree.ChildCount(), 2);
-    const PolyNode* outer = tree.childs[0]->ChildCount() ? tree.childs[0] : tree.childs[1];
-    const PolyNode* lone = outer == tree.childs[0] ? tree.childs[1] : tree.childs[0];
+    const PolyNode *outer = tree.childs[0]->ChildCount() ? tree.childs[0] : tree.childs[1];
+    const PolyNode *lone = outer == tree.childs[0] ? tree.childs[1] : tree.childs[0];
     EXPECT_FALSE(outer->IsHole());
     EXPECT_FALSE(lone->IsHole());
     EXPECT_EQ(lone->ChildCount(), 0);
     EXPECT_DOUBLE_EQ(Area(outer->contour), 10000);
     ASSERT_EQ(outer->ChildCount(), 1);
-    const PolyNode* hole = outer->childs[0];
+    const PolyNode *hole = outer->childs[0];
     EXPECT_TRUE(hole->IsHole());
     EXPECT_EQ(hole->parent, outer);
     EXPECT_DOUBLE_EQ(Area(hole->contour), -3600);
     ASSERT_EQ(hole->ChildCount(), 1);
-    const PolyNode* island = hole->childs[0];
+    const PolyNode *island = hole->childs[0];
     EXPECT_FALSE(island->IsHole());
     EXPECT_DOUBLE_EQ(Area(island->contour), 400);
     EXPECT_EQ(tree.Total(), 4);
@@ -60,11 +60,11 @@ TEST(PolyTree, NestingHoleStateAndOrientation) {
 TEST(PolyTree, GetNextWalksEveryNodeInPreOrder) {
     PolyTree tree;
     Nested(tree);
-    std::vector<const PolyNode*> walked;
-    for (const PolyNode* node = tree.GetNext(); node; node = node->GetNext()) walked.push_back(node);
+    std::vector<const PolyNode *> walked;
+    for (const PolyNode *node = tree.GetNext(); node; node = node->GetNext()) walked.push_back(node);
     ASSERT_EQ(walked.size(), 4u);
     for (std::size_t i = 0; i < walked.size(); ++i) {
-        const PolyNode* node = walked[i];
+        const PolyNode *node = walked[i];
         if (node->ChildCount()) {
             EXPECT_EQ(walked[i + 1], node->childs[0]);  // a node before its children
         }
@@ -119,7 +119,7 @@ TEST(PolyTree, ConvertsToPathsNodeBeforeChildren) {
 TEST(PathStream, WritesPointsPathsAndPathLists) {
     struct Case {
         Paths paths;
-        const char* text;
+        const char *text;
     };
     const Case cases[] = {
         {{{{1, 2, 99}, {3, 4}}}, "(1,2), (3,4)\n\n"},
@@ -127,7 +127,7 @@ TEST(PathStream, WritesPointsPathsAndPathLists) {
         {{}, "\n"},
         {{{{-5, 6}}, {{7, 8}, {9, -10}, {0, 0}}}, "(-5,6)\n(7,8), (9,-10), (0,0)\n\n"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         std::ostringstream s;
         s << c.paths;
         EXPECT_EQ(s.str(), c.text);

@@ -70,7 +70,17 @@ const Case kSmallCases[] = {
      Xor,
      EvenOdd,
      EvenOdd,
-     {{{-6, -9}, {8, 8}, {-16, 8}, {-15, 1}, {4, -16}, {-1, -16}, {-16, 8}, {-8, 8}, {-1, -16}, {-16, -16}, {-13, -13},
+     {{{-6, -9},
+       {8, 8},
+       {-16, 8},
+       {-15, 1},
+       {4, -16},
+       {-1, -16},
+       {-16, 8},
+       {-8, 8},
+       {-1, -16},
+       {-16, -16},
+       {-13, -13},
        {-16, 10}},
       {{-16, -4}, {-4, -4}, {-8, -8}, {0, 3}, {-14, -16}}},
      {}},
@@ -78,10 +88,30 @@ const Case kSmallCases[] = {
      Xor,
      EvenOdd,
      EvenOdd,
-     {{{8, -11}, {15, 15}, {12, -16}, {-16, 6}, {-16, -15}, {15, 15}, {-16, 8}, {6, -4}, {11, 1}, {15, 15}, {8, 8},
+     {{{8, -11},
+       {15, 15},
+       {12, -16},
+       {-16, 6},
+       {-16, -15},
+       {15, 15},
+       {-16, 8},
+       {6, -4},
+       {11, 1},
+       {15, 15},
+       {8, 8},
        {-16, -16}}},
-     {{{15, 15}, {12, -16}, {-16, 6}, {-16, -15}, {15, 6}, {-16, -16}, {15, 15}, {-16, 8}, {6, -16}, {-15, -16},
-       {15, 15}, {-1, -11}},
+     {{{15, 15},
+       {12, -16},
+       {-16, 6},
+       {-16, -15},
+       {15, 6},
+       {-16, -16},
+       {15, 15},
+       {-16, 8},
+       {6, -16},
+       {-15, -16},
+       {15, 15},
+       {-1, -11}},
       {{-16, -16}, {-14, 15}, {-15, -16}}}},
     {"a ring left pointing at a part of its neighbour that rounding turned into a small hole",
      Union,
@@ -107,7 +137,18 @@ const Case kSmallCases[] = {
      Xor,
      EvenOdd,
      EvenOdd,
-     {{{-15, 9}, {8, -7}, {-4, -8}, {0, 8}, {-8, 8}, {8, 8}, {-16, 8}, {-16, -13}, {0, 0}, {8, 8}, {-16, -16}, {-8, -14}},
+     {{{-15, 9},
+       {8, -7},
+       {-4, -8},
+       {0, 8},
+       {-8, 8},
+       {8, 8},
+       {-16, 8},
+       {-16, -13},
+       {0, 0},
+       {8, 8},
+       {-16, -16},
+       {-8, -14}},
       {{-13, 10}, {0, 8}, {-15, -16}, {4, -8}, {-13, 8}, {-16, -16}}},
      {}},
     {"a ring given twice, cut apart at its repeated points one way as an outer ring and another as a hole",
@@ -123,10 +164,30 @@ const Case kSmallCases[] = {
      EvenOdd,
      EvenOdd,
      {{{-7, -1}, {14, -5}, {-16, -16}, {8, 1}, {-16, 8}, {-9, -16}, {5, 8}, {-16, -10}, {9, -14}},
-      {{-16, -16}, {-7, -1}, {14, -5}, {-16, -16}, {8, 1}, {-16, 8}, {-9, -16}, {5, 8}, {-16, -10}, {-3, 6}, {-1, 3},
+      {{-16, -16},
+       {-7, -1},
+       {14, -5},
+       {-16, -16},
+       {8, 1},
+       {-16, 8},
+       {-9, -16},
+       {5, 8},
+       {-16, -10},
+       {-3, 6},
+       {-1, 3},
        {-13, 3}},
       {{-7, -1}, {14, -5}, {-16, -16}, {8, 1}, {-16, 8}, {-9, -16}, {5, 8}, {-16, -10}, {9, -14}},
-      {{-16, -16}, {-7, -1}, {14, -5}, {-16, -16}, {8, 1}, {-16, 8}, {-9, -16}, {5, 8}, {-16, -10}, {-3, 6}, {-1, 3},
+      {{-16, -16},
+       {-7, -1},
+       {14, -5},
+       {-16, -16},
+       {8, 1},
+       {-16, 8},
+       {-9, -16},
+       {5, 8},
+       {-16, -10},
+       {-3, 6},
+       {-1, 3},
        {-13, 3}}},
      {}},
     {"an outer ring that a join merged into a hole lying apart from it",
@@ -160,7 +221,17 @@ const Case kSmallCases[] = {
      EvenOdd,
      EvenOdd,
      {{{4, 1}, {7, 1}, {1, -1}, {15, -2}, {-4, -1}, {-8, -7}, {7, 1}, {-2, -12}, {7, 1}, {11, -11}},
-      {{-12, -13}, {-10, 0}, {-3, -1}, {8, 1}, {16, 16}, {-10, 0}, {-8, -15}, {-14, 16}, {-9, -4}, {-8, -6}, {8, 2},
+      {{-12, -13},
+       {-10, 0},
+       {-3, -1},
+       {8, 1},
+       {16, 16},
+       {-10, 0},
+       {-8, -15},
+       {-14, 16},
+       {-9, -4},
+       {-8, -6},
+       {8, 2},
        {-12, -15}},
       {{3, 8}, {13, -3}, {-9, -4}, {1, -3}, {-9, -4}}},
      {}},
@@ -169,17 +240,21 @@ const Case kSmallCases[] = {
 // Translations: none, and one beyond the range of 64-bit slope products.
 constexpr std::int64_t kOffsets[] = {0, std::int64_t(1) << 40};
 
-const std::vector<int> kOptions = {0, StrictlySimple, PreserveCollinear, StrictlySimple | PreserveCollinear,
-                                   ReverseSolution, ReverseSolution | StrictlySimple};
+const std::vector<int> kOptions = {0,
+                                   StrictlySimple,
+                                   PreserveCollinear,
+                                   StrictlySimple | PreserveCollinear,
+                                   ReverseSolution,
+                                   ReverseSolution | StrictlySimple};
 
-Paths Translated(const Paths& rings, std::int64_t offset) {
+Paths Translated(const Paths &rings, std::int64_t offset) {
     Paths out = rings;
-    for (Path& ring : out)
-        for (IntPoint& p : ring) p = IntPoint(p.X + offset, p.Y + offset, p.Z);
+    for (Path &ring : out)
+        for (IntPoint &p : ring) p = IntPoint(p.X + offset, p.Y + offset, p.Z);
     return out;
 }
 
-void ExpectWellFormed(const Case& c, const std::vector<int>& options) {
+void ExpectWellFormed(const Case &c, const std::vector<int> &options) {
     for (const std::int64_t offset : kOffsets) {
         for (const int option : options) {
             EXPECT_EQ(cliptest::ResultFault(Translated(c.subject, offset), Translated(c.clip, offset), c.op,
@@ -191,7 +266,7 @@ void ExpectWellFormed(const Case& c, const std::vector<int>& options) {
 }
 
 TEST(Rounding, ThinLoopsJoinsAndHoleLinksGiveWellFormedResults) {
-    for (const Case& c : kSmallCases) ExpectWellFormed(c, kOptions);
+    for (const Case &c : kSmallCases) ExpectWellFormed(c, kOptions);
 }
 
 // A join merges this ring with a part that lies in another ring: the ring alone covers places
@@ -237,10 +312,18 @@ TEST(Rounding, AHoleWhoseHolderAJoinSplitIntoTheRingAndASpike) {
 // covers 30 where the subject covers about 2.46; kept as a hole it would cover 2, but no ring
 // of a tree could hold it.
 TEST(Rounding, DISABLED_AHoleThatRoundsLargerThanItsOuterRingInAOneUnitStrip) {
-    const Paths subject = {
-        {{-16, -16}, {-16, 8}, {-15, -8}, {-16, 11}, {-16, -16}, {-15, -15}, {-16, 11}, {-16, 10}, {-15, -16}, {-16, -16},
-         {-16, 12}},
-        {{-15, -15}, {-16, -16}, {-16, -16}}};
+    const Paths subject = {{{-16, -16},
+                            {-16, 8},
+                            {-15, -8},
+                            {-16, 11},
+                            {-16, -16},
+                            {-15, -15},
+                            {-16, 11},
+                            {-16, 10},
+                            {-15, -16},
+                            {-16, -16},
+                            {-16, 12}},
+                           {{-15, -15}, {-16, -16}, {-16, -16}}};
     for (const int options : {int(StrictlySimple), StrictlySimple | PreserveCollinear}) {
         Engine engine(options);
         engine.AddPaths(subject, Subject, true);
@@ -256,7 +339,7 @@ TEST(Rounding, DISABLED_AHoleThatRoundsLargerThanItsOuterRingInAOneUnitStrip) {
 // not cancel it. The input leaves empty the point inside it that is clear of its edges, yet
 // the hole is turned, covering that point twice.
 TEST(Rounding, DISABLED_AHoleThatOnlySeveralRingsTogetherHold) {
-    const Path first = {{-95, -58}, {-52, -88}, {-51, 94}, {82, 92}, {7, 87}, {66, -26},
+    const Path first = {{-95, -58}, {-52, -88}, {-51, 94}, {82, 92}, {7, 87},   {66, -26},
                         {4, -72},   {52, 64},   {-30, 36}, {38, 71}, {45, -36}, {-54, -12}};
     const Path second = {{-76, -100}, {-76, -100}, {-98, 18}, {-76, -100}, {-38, -76}, {-77, 20},
                          {81, 32},    {60, 55},    {77, 34},  {-47, -99},  {77, 34},   {-76, -100}};
@@ -352,7 +435,7 @@ const Case kLargeCases[] = {
 };
 
 TEST(Rounding, ResultsAtTheEdgeOfTheCoordinateRange) {
-    for (const Case& c : kLargeCases) {
+    for (const Case &c : kLargeCases) {
         for (const int options : kOptions) {
             EXPECT_EQ(cliptest::ResultFault(c.subject, c.clip, c.op, c.subjectFill, c.clipFill, options), "")
                 << c.name << ", options " << options;
@@ -375,7 +458,7 @@ TEdge ActiveEdge(IntPoint bottom, IntPoint top, std::int64_t botY) {
 // the left at botY. crossing: the Y where they cross, rounded, and the steeper edge's exact X
 // there, rounded down.
 struct CrossingCase {
-    const char* name;
+    const char *name;
     IntPoint leftBottom, leftTop, rightBottom, rightTop;
     std::int64_t topY, botY;
     IntPoint crossing;
@@ -403,7 +486,7 @@ const CrossingCase kFlatCrossings[] = {
 };
 
 TEST(Rounding, FlatEdgesCrossWhereTheyCrossAtTheEdgeOfTheRange) {
-    for (const CrossingCase& c : kFlatCrossings) {
+    for (const CrossingCase &c : kFlatCrossings) {
         const TEdge left = ActiveEdge(c.leftBottom, c.leftTop, c.botY);
         const TEdge right = ActiveEdge(c.rightBottom, c.rightTop, c.botY);
         IntPoint pt;
@@ -420,7 +503,7 @@ TEST(Rounding, FlatEdgesCrossWhereTheyCrossAtTheEdgeOfTheRange) {
 // fuzzer's case above, a steep one (1.5e-7 units of X per unit of Y) and one at about 45
 // degrees, crossing a few units from the flatter edge's top; and the same mirrored in X.
 struct BeamCase {
-    const char* name;
+    const char *name;
     IntPoint leftBottom, leftTop, rightBottom, rightTop;
     std::int64_t topY, botY;
 };
@@ -443,10 +526,10 @@ const BeamCase kSteepCrossings[] = {
 };
 
 TEST(Rounding, CrossingsInsideTheBeamStayOnTheSteeperEdgeAtTheEdgeOfTheRange) {
-    for (const BeamCase& c : kSteepCrossings) {
+    for (const BeamCase &c : kSteepCrossings) {
         const TEdge left = ActiveEdge(c.leftBottom, c.leftTop, c.botY);
         const TEdge right = ActiveEdge(c.rightBottom, c.rightTop, c.botY);
-        const TEdge& steeper = std::fabs(left.dx) < std::fabs(right.dx) ? left : right;
+        const TEdge &steeper = std::fabs(left.dx) < std::fabs(right.dx) ? left : right;
         IntPoint pt;
         IntersectPoint(left, right, c.topY, true, pt);
         EXPECT_GE(pt.Y, c.topY) << c.name;

@@ -49,28 +49,28 @@ constexpr std::int64_t kOffsets[] = {0, std::int64_t(1) << 40};
 
 constexpr int kOptions[] = {0, StrictlySimple, PreserveCollinear, StrictlySimple | PreserveCollinear};
 
-Paths Translated(const Paths& rings, std::int64_t offset) {
+Paths Translated(const Paths &rings, std::int64_t offset) {
     Paths out = rings;
-    for (Path& ring : out)
-        for (IntPoint& p : ring) p = IntPoint(p.X + offset, p.Y + offset, p.Z);
+    for (Path &ring : out)
+        for (IntPoint &p : ring) p = IntPoint(p.X + offset, p.Y + offset, p.Z);
     return out;
 }
 
-int Orient(const IntPoint& a, const IntPoint& b, const IntPoint& c) {
+int Orient(const IntPoint &a, const IntPoint &b, const IntPoint &c) {
     using I = __int128;
     const I cross = I(b.X - a.X) * I(c.Y - a.Y) - I(b.Y - a.Y) * I(c.X - a.X);
     return (cross > 0) - (cross < 0);
 }
 
 // True when the open segments (a, b) and (c, d) cross at one point inside both.
-bool CrossProperly(const IntPoint& a, const IntPoint& b, const IntPoint& c, const IntPoint& d) {
+bool CrossProperly(const IntPoint &a, const IntPoint &b, const IntPoint &c, const IntPoint &d) {
     const int abc = Orient(a, b, c), abd = Orient(a, b, d), cda = Orient(c, d, a), cdb = Orient(c, d, b);
     return abc * abd < 0 && cda * cdb < 0;
 }
 
-void ExpectNoCrossingEdges(const Paths& rings, const std::string& what) {
+void ExpectNoCrossingEdges(const Paths &rings, const std::string &what) {
     std::vector<std::pair<IntPoint, IntPoint>> edges;
-    for (const Path& ring : rings)
+    for (const Path &ring : rings)
         for (std::size_t i = 0; i < ring.size(); ++i) edges.emplace_back(ring[i], ring[(i + 1) % ring.size()]);
     for (std::size_t i = 0; i < edges.size(); ++i)
         for (std::size_t j = i + 1; j < edges.size(); ++j)
@@ -79,7 +79,7 @@ void ExpectNoCrossingEdges(const Paths& rings, const std::string& what) {
 }
 
 TEST(ScanlineTies, ResultsAreWellFormedAndTheirEdgesDoNotCross) {
-    for (const Case& c : kCases) {
+    for (const Case &c : kCases) {
         for (const std::int64_t offset : kOffsets) {
             const Paths subject = Translated(c.subject, offset);
             const Paths clip = Translated(c.clip, offset);

@@ -19,7 +19,7 @@ const Path kPentagram{{0, -100}, {59, 81}, {-95, -31}, {95, -31}, {-59, 81}};
 
 using I = __int128;
 
-int Side(const IntPoint& a, const IntPoint& b, const IntPoint& c) {
+int Side(const IntPoint &a, const IntPoint &b, const IntPoint &c) {
     const I cross = (I(b.X) - a.X) * (I(c.Y) - a.Y) - (I(c.X) - a.X) * (I(b.Y) - a.Y);
     return cross > 0 ? 1 : cross < 0 ? -1 : 0;
 }
@@ -27,25 +27,25 @@ int Side(const IntPoint& a, const IntPoint& b, const IntPoint& c) {
 // Whether edges ab and cd cross with every end more than a unit from the other edge: the
 // engine rounds crossing vertices to the grid, which can leave an edge crossing its neighbour
 // right beside such a vertex.
-bool CrossClearOfEnds(const IntPoint& a, const IntPoint& b, const IntPoint& c, const IntPoint& d) {
+bool CrossClearOfEnds(const IntPoint &a, const IntPoint &b, const IntPoint &c, const IntPoint &d) {
     if (Side(a, b, c) * Side(a, b, d) >= 0 || Side(c, d, a) * Side(c, d, b) >= 0) return false;
-    const auto clear = [](const IntPoint& p, const IntPoint& q, const IntPoint& r) {
+    const auto clear = [](const IntPoint &p, const IntPoint &q, const IntPoint &r) {
         return cliptest::DistanceToEdges({{q, r}}, double(p.X), double(p.Y)) > 1;
     };
     return clear(a, c, d) && clear(b, c, d) && clear(c, a, b) && clear(d, a, b);
 }
 
 // Whether p lies on the segment ab but is neither end.
-bool InsideEdge(const IntPoint& p, const IntPoint& a, const IntPoint& b) {
+bool InsideEdge(const IntPoint &p, const IntPoint &a, const IntPoint &b) {
     return p != a && p != b && Side(a, b, p) == 0 && std::min(a.X, b.X) <= p.X && p.X <= std::max(a.X, b.X) &&
            std::min(a.Y, b.Y) <= p.Y && p.Y <= std::max(a.Y, b.Y);
 }
 
 // The first pair of edges that cross, a vertex repeated within a ring, or a vertex of any
 // ring inside an edge (rings may meet only at vertices of both), or "".
-std::string CrossingFault(const Paths& rings) {
+std::string CrossingFault(const Paths &rings) {
     std::vector<std::pair<IntPoint, IntPoint>> edges;
-    for (const Path& ring : rings) {
+    for (const Path &ring : rings) {
         for (std::size_t i = 0; i < ring.size(); ++i) {
             edges.emplace_back(ring[i], ring[(i + 1) % ring.size()]);
             for (std::size_t j = i + 1; j < ring.size(); ++j)
@@ -56,16 +56,16 @@ std::string CrossingFault(const Paths& rings) {
         for (std::size_t j = i + 1; j < edges.size(); ++j)
             if (CrossClearOfEnds(edges[i].first, edges[i].second, edges[j].first, edges[j].second))
                 return "two edges cross";
-    for (const Path& ring : rings)
-        for (const IntPoint& p : ring)
-            for (const auto& [a, b] : edges)
+    for (const Path &ring : rings)
+        for (const IntPoint &p : ring)
+            for (const auto &[a, b] : edges)
                 if (InsideEdge(p, a, b)) return "a vertex lies inside an edge";
     return "";
 }
 
 // At grid points clear of the input's edges, the simplified rings wind once where the fill
 // rule fills the input and nowhere else.
-std::string WindingFault(const Paths& input, const Paths& simple, PolyFillType fill, std::int64_t radius) {
+std::string WindingFault(const Paths &input, const Paths &simple, PolyFillType fill, std::int64_t radius) {
     for (std::int64_t x2 = -4 * radius - 1; x2 <= 4 * radius; x2 += radius / 8 * 2) {
         for (std::int64_t y2 = -4 * radius - 1; y2 <= 4 * radius; y2 += radius / 8 * 2) {
             if (cliptest::DistanceToEdges(input, double(x2) / 2, double(y2) / 2) < 1) continue;
@@ -84,7 +84,7 @@ TEST(SimplifyPolygon, FillRuleDecidesTheRegion) {
     };
     // The pentagram runs counter-clockwise, winding 1 on its points and 2 at its centre.
     const Case cases[] = {{EvenOdd, 5}, {NonZero, 1}, {Positive, 1}, {Negative, 0}};
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         Paths out;
         SimplifyPolygon(kPentagram, out, c.fill);
         EXPECT_EQ(out.size(), c.rings) << c.fill;
@@ -124,19 +124,23 @@ TEST(SimplifyPolygon, RandomScribblesBecomeSimpleRingsOfTheSameRegion) {
 // rings then meet only at vertices of both.
 TEST(SimplifyPolygon, VerticesOnEdgesBecomeSharedVertices) {
     struct Case {
-        const char* name;
+        const char *name;
         Paths input;
         PolyFillType fill;
         std::size_t rings;
     };
     const Case cases[] = {
         {"a notch reaching the bottom edge", {{{0, 0}, {100, 0}, {100, 100}, {50, 0}, {0, 100}}}, NonZero, 2},
-        {"a notch reaching the right edge", {{{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 60}, {100, 50}, {0, 40}}},
-         EvenOdd, 2},
-        {"a triangle resting on a square", {{{0, 0}, {100, 0}, {100, 100}, {0, 100}}, {{50, 100}, {80, 160}, {20, 160}}},
-         NonZero, 2},
+        {"a notch reaching the right edge",
+         {{{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 60}, {100, 50}, {0, 40}}},
+         EvenOdd,
+         2},
+        {"a triangle resting on a square",
+         {{{0, 0}, {100, 0}, {100, 100}, {0, 100}}, {{50, 100}, {80, 160}, {20, 160}}},
+         NonZero,
+         2},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Paths out;
         SimplifyPolygons(c.input, out, c.fill);
@@ -155,12 +159,12 @@ TEST(SimplifyPolygon, SmallGridRingsComeOutValid) {
     std::uniform_int_distribution<int> cell(0, 4), count(3, 7), fills(0, 3);
     for (int round = 0; round < 6000; ++round) {
         Path ring(count(rng));
-        for (IntPoint& p : ring) p = IntPoint(25 * cell(rng), 25 * cell(rng));
+        for (IntPoint &p : ring) p = IntPoint(25 * cell(rng), 25 * cell(rng));
         const PolyFillType fill = PolyFillType(fills(rng));
         Paths out;
         SimplifyPolygon(ring, out, fill);
         SCOPED_TRACE("round " + std::to_string(round) + " fill " + std::to_string(fill));
-        for (const Path& r : out) ASSERT_TRUE(geos.IsValid({r}));
+        for (const Path &r : out) ASSERT_TRUE(geos.IsValid({r}));
         ASSERT_EQ(CrossingFault(out), "");
     }
 }
@@ -168,33 +172,45 @@ TEST(SimplifyPolygon, SmallGridRingsComeOutValid) {
 
 TEST(CleanPolygon, RemovesCloseCollinearAndSpikeVertices) {
     struct Case {
-        const char* name;
+        const char *name;
         Path in;
         double distance;
         Path out;  // from the vertex where the walk ended
     };
     const Case cases[] = {
         // The walk meets the corner first and drops it, keeping its near twin.
-        {"a vertex a unit from a corner", {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 1}}, 1.415,
+        {"a vertex a unit from a corner",
+         {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 1}},
+         1.415,
          {{0, 1}, {100, 0}, {100, 100}, {0, 100}}},
         {"three collinear points", {{0, 0}, {5, 0}, {10, 0}}, 1.415, {}},
-        {"a vertex near the line through its neighbours", {{0, 0}, {50, 1}, {100, 0}, {100, 100}, {0, 100}}, 1.415,
+        {"a vertex near the line through its neighbours",
+         {{0, 0}, {50, 1}, {100, 0}, {100, 100}, {0, 100}},
+         1.415,
          {{0, 0}, {100, 0}, {100, 100}, {0, 100}}},
-        {"the same vertex farther than the distance stays", {{0, 0}, {50, 2}, {100, 0}, {100, 100}, {0, 100}}, 1.415,
+        {"the same vertex farther than the distance stays",
+         {{0, 0}, {50, 2}, {100, 0}, {100, 100}, {0, 100}},
+         1.415,
          {{0, 0}, {50, 2}, {100, 0}, {100, 100}, {0, 100}}},
         // The tip lies 2 from the line through its neighbours, but the spike's middle vertex
         // lies 0.67 from the line through the tip and the vertex beyond.
-        {"a thin spike", {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {2, 300}}, 1.415,
+        {"a thin spike",
+         {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {2, 300}},
+         1.415,
          {{0, 0}, {100, 0}, {100, 100}, {0, 100}}},
-        {"neighbours of a vertex close to each other", {{0, 0}, {100, 0}, {100, 100}, {50, 100}, {60, 200}, {50, 101}},
-         1.415, {{0, 0}, {100, 0}, {100, 100}, {50, 100}}},
-        {"nothing to remove: the ring as given", {{0, 0, 1}, {100, 0, 2}, {100, 100, 3}, {0, 100, 4}}, 1.415,
+        {"neighbours of a vertex close to each other",
+         {{0, 0}, {100, 0}, {100, 100}, {50, 100}, {60, 200}, {50, 101}},
+         1.415,
+         {{0, 0}, {100, 0}, {100, 100}, {50, 100}}},
+        {"nothing to remove: the ring as given",
+         {{0, 0, 1}, {100, 0, 2}, {100, 100, 3}, {0, 100, 4}},
+         1.415,
          {{0, 0, 1}, {100, 0, 2}, {100, 100, 3}, {0, 100, 4}}},
         {"two vertices", {{0, 0}, {100, 0}}, 1, {}},
         {"one vertex", {{0, 0}}, 1, {}},
         {"no vertex", {}, 1, {}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Path out{{9, 9}};
         CleanPolygon(c.in, out, c.distance);

@@ -28,7 +28,7 @@ double Measure(CellularDistanceFunction f, const double *v, int dims) {
         squared += v[k] * v[k];
         manhattan += std::fabs(v[k]);
     }
-    return f == CellularDistanceFunction::Euclidean ? squared
+    return f == CellularDistanceFunction::Euclidean   ? squared
            : f == CellularDistanceFunction::Manhattan ? manhattan
                                                       : squared + manhattan;
 }

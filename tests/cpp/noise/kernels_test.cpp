@@ -45,9 +45,11 @@ std::vector<Sampler> Samplers() {
         {"white 2D", 2, [](const Noise &n, const float *p) { return n.GetWhiteNoise(p[0], p[1]); }, false},
         {"white 3D", 3, [](const Noise &n, const float *p) { return n.GetWhiteNoise(p[0], p[1], p[2]); }, false},
         {"white 4D", 4, [](const Noise &n, const float *p) { return n.GetWhiteNoise(p[0], p[1], p[2], p[3]); }, false},
-        {"value fractal 3D", 3, [](const Noise &n, const float *p) { return n.GetValueFractal(p[0], p[1], p[2]); }, true},
+        {"value fractal 3D", 3, [](const Noise &n, const float *p) { return n.GetValueFractal(p[0], p[1], p[2]); },
+         true},
         {"perlin fractal 2D", 2, [](const Noise &n, const float *p) { return n.GetPerlinFractal(p[0], p[1]); }, true},
-        {"simplex fractal 3D", 3, [](const Noise &n, const float *p) { return n.GetSimplexFractal(p[0], p[1], p[2]); }, true},
+        {"simplex fractal 3D", 3, [](const Noise &n, const float *p) { return n.GetSimplexFractal(p[0], p[1], p[2]); },
+         true},
         {"cubic fractal 2D", 2, [](const Noise &n, const float *p) { return n.GetCubicFractal(p[0], p[1]); }, true},
     };
 }
@@ -107,8 +109,7 @@ TEST(NoiseKernels, ValueNoiseAtNegativeIntegersIsNearTheLatticeValue) {
     // There the cell is the one below and the fraction is 1: a + 1 * (b - a) rounds.
     const Noise n = Unscaled(21);
     const Permutation &p = n.GetPermutation();
-    for (int x = -40; x < 0; ++x)
-        EXPECT_NEAR(n.GetValue(float(x), 3.0f), VAL_LUT[p.Index(0, x, 3)], 1e-6f) << x;
+    for (int x = -40; x < 0; ++x) EXPECT_NEAR(n.GetValue(float(x), 3.0f), VAL_LUT[p.Index(0, x, 3)], 1e-6f) << x;
 }
 
 TEST(NoiseKernels, WhiteNoiseHashesTheFoldedBits) {
@@ -405,10 +406,13 @@ std::vector<Ranged> RangedSamplers() {
             const struct {
                 CellularReturnType type;
                 float lo, hi;
-            } returns[] = {{CellularReturnType::CellValue, -1, 1},         {CellularReturnType::NoiseLookup, -1, 1},
-                           {CellularReturnType::Distance, -1, d1 - 1},     {CellularReturnType::Distance2, -1, d2 - 1},
+            } returns[] = {{CellularReturnType::CellValue, -1, 1},
+                           {CellularReturnType::NoiseLookup, -1, 1},
+                           {CellularReturnType::Distance, -1, d1 - 1},
+                           {CellularReturnType::Distance2, -1, d2 - 1},
                            {CellularReturnType::Distance2Add, -1, d1 + d2 - 1},
-                           {CellularReturnType::Distance2Sub, -1, d2 - 1}, {CellularReturnType::Distance2Mul, -1, d1 * d2 - 1},
+                           {CellularReturnType::Distance2Sub, -1, d2 - 1},
+                           {CellularReturnType::Distance2Mul, -1, d1 * d2 - 1},
                            {CellularReturnType::Distance2Div, -1, 0}};
             for (const auto &r : returns)
                 out.push_back({"cellular " + std::to_string(dims) + "D " + d.name + " return " +
@@ -451,8 +455,9 @@ TEST(NoiseKernels, ExtremeCoordinatesStayInRange) {
     // Past 2^31 cells the cell once wrapped while its fraction did not (values of 1e28, NaN
     // or 999998); at -(2^24 + 2) the cell's float rounded to two below, a fraction of 2.
     const float max = std::numeric_limits<float>::max();
-    const float extremes[] = {-16777218.0f, 16777218.0f, -33554436.0f, 2147483648.0f, -2147483648.0f,
-                              -2147483904.0f, 3e9f, -3e9f, 1e30f, -1e30f, max, -max, kInf, -kInf};
+    const float extremes[] = {
+        -16777218.0f, 16777218.0f, -33554436.0f, 2147483648.0f, -2147483648.0f, -2147483904.0f, 3e9f,
+        -3e9f,        1e30f,       -1e30f,       max,           -max,           kInf,           -kInf};
     const float ordinary[4] = {0.37f, -1.6f, 2.2f, 0.9f};
     for (const Ranged &s : RangedSamplers())
         for (float frequency : {1.0f, 10.0f}) {  // 10 takes the largest floats to infinity
@@ -465,7 +470,9 @@ TEST(NoiseKernels, ExtremeCoordinatesStayInRange) {
                 for (int axis = 0; axis <= s.dimensions + 1; ++axis) {
                     float p[4];
                     for (int k = 0; k < 4; ++k)
-                        p[k] = axis > s.dimensions ? (k % 2 ? -e : e) : axis == s.dimensions || axis == k ? e : ordinary[k];
+                        p[k] = axis > s.dimensions                 ? (k % 2 ? -e : e)
+                               : axis == s.dimensions || axis == k ? e
+                                                                   : ordinary[k];
                     const float v = s.at(n, p);
                     EXPECT_TRUE(v >= s.lo - kSlack && v <= s.hi + kSlack)
                         << s.name << " at " << e << " on axis " << axis << ", frequency " << frequency << ": " << v;
@@ -478,8 +485,8 @@ TEST(NoiseKernels, AScaledCoordinateThatOverflowsMeetsALacunarityOfZero) {
     Noise n(4);
     n.SetFrequency(1e10f);
     n.SetFractalLacunarity(0);
-    for (NoiseType type : {NoiseType::ValueFractal, NoiseType::PerlinFractal, NoiseType::SimplexFractal,
-                           NoiseType::CubicFractal}) {
+    for (NoiseType type :
+         {NoiseType::ValueFractal, NoiseType::PerlinFractal, NoiseType::SimplexFractal, NoiseType::CubicFractal}) {
         n.SetNoiseType(type);
         for (float e : {1e30f, -1e30f}) {
             const float v2 = n.GetNoise(e, 0.5f), v3 = n.GetNoise(0.5f, e, -e);

@@ -22,9 +22,19 @@ TEST(Lattice, FloorAndNearestInRange) {
         std::int32_t floor, nearest;
     };
     const Case cases[] = {
-        {0.0f, 0, 0},     {0.4f, 0, 0},     {0.5f, 0, 1},      {1.0f, 1, 1},         {2.7f, 2, 3},
-        {-0.0f, 0, 0},    {-0.4f, -1, 0},   {-0.5f, -1, -1},   {-1.0f, -2, -1},      {-2.0f, -3, -2},
-        {-2.7f, -3, -3},  {1e9f, 1000000000, 1000000000},      {-1e9f, -1000000001, -1000000000},
+        {0.0f, 0, 0},
+        {0.4f, 0, 0},
+        {0.5f, 0, 1},
+        {1.0f, 1, 1},
+        {2.7f, 2, 3},
+        {-0.0f, 0, 0},
+        {-0.4f, -1, 0},
+        {-0.5f, -1, -1},
+        {-1.0f, -2, -1},
+        {-2.0f, -3, -2},
+        {-2.7f, -3, -3},
+        {1e9f, 1000000000, 1000000000},
+        {-1e9f, -1000000001, -1000000000},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(Floor(c.f), c.floor) << c.f;
@@ -38,11 +48,15 @@ TEST(Lattice, ConversionBeyondTheIntRangeWrapsAndNaNGivesZero) {
         std::int32_t truncated;
     };
     const Case cases[] = {
-        {2147483648.0f, INT32_MIN},       // 2^31 wraps to -2^31
-        {4294967296.0f, 0},               // 2^32
+        {2147483648.0f, INT32_MIN},  // 2^31 wraps to -2^31
+        {4294967296.0f, 0},          // 2^32
         {-2147483648.0f, INT32_MIN},
-        {6442450944.0f, INT32_MIN},       // 1.5 * 2^32
-        {1e30f, 0}, {-1e30f, 0}, {kInf, 0}, {-kInf, 0}, {kNaN, 0},
+        {6442450944.0f, INT32_MIN},  // 1.5 * 2^32
+        {1e30f, 0},
+        {-1e30f, 0},
+        {kInf, 0},
+        {-kInf, 0},
+        {kNaN, 0},
         {std::numeric_limits<float>::max(), 0},
     };
     for (const Case &c : cases) EXPECT_EQ(Truncate(c.f), c.truncated) << c.f;
@@ -109,7 +123,8 @@ TEST(Lattice, HashFollowsItsFormulaIn32BitArithmetic) {
     const auto reference = [](std::int64_t seed, std::int64_t x, std::int64_t y, std::int64_t z, std::int64_t w) {
         const std::uint64_t mask = 0xffffffffu;
         const std::uint64_t n = (std::uint64_t(seed) ^ std::uint64_t(x * 1619) ^ std::uint64_t(y * 31337) ^
-                                 std::uint64_t(z * 6971) ^ std::uint64_t(w * 1013)) & mask;
+                                 std::uint64_t(z * 6971) ^ std::uint64_t(w * 1013)) &
+                                mask;
         const std::uint64_t cube = (((n * n) & mask) * n & mask) * 60493 & mask;
         const std::int64_t s = cube >= 0x80000000u ? std::int64_t(cube) - 0x100000000 : std::int64_t(cube);
         return static_cast<float>(s) / 2147483648.0f;
@@ -117,8 +132,12 @@ TEST(Lattice, HashFollowsItsFormulaIn32BitArithmetic) {
     struct Case {
         std::int32_t seed, x, y, z, w;
     };
-    const Case cases[] = {{0, 0, 0, 0, 0},           {1337, 1, 0, 0, 0},       {1337, -5, 17, 0, 0},
-                          {1337, 3, -4, 5, 0},       {-42, 100000, -7, 9, 11}, {INT32_MAX, INT32_MIN, -1, 1, 0},
+    const Case cases[] = {{0, 0, 0, 0, 0},
+                          {1337, 1, 0, 0, 0},
+                          {1337, -5, 17, 0, 0},
+                          {1337, 3, -4, 5, 0},
+                          {-42, 100000, -7, 9, 11},
+                          {INT32_MAX, INT32_MIN, -1, 1, 0},
                           {2024, 123456789, 987654321, -555, 77}};
     for (const Case &c : cases)
         EXPECT_EQ(Hash(c.seed, c.x, c.y, c.z, c.w), reference(c.seed, c.x, c.y, c.z, c.w))

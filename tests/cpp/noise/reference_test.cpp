@@ -48,13 +48,19 @@ public:
             o[2] = c;
         };
         if (x0 >= y0) {
-            if (y0 >= z0) set(o1, 1, 0, 0), set(o2, 1, 1, 0);
-            else if (x0 >= z0) set(o1, 1, 0, 0), set(o2, 1, 0, 1);
-            else set(o1, 0, 0, 1), set(o2, 1, 0, 1);
+            if (y0 >= z0)
+                set(o1, 1, 0, 0), set(o2, 1, 1, 0);
+            else if (x0 >= z0)
+                set(o1, 1, 0, 0), set(o2, 1, 0, 1);
+            else
+                set(o1, 0, 0, 1), set(o2, 1, 0, 1);
         } else {
-            if (y0 < z0) set(o1, 0, 0, 1), set(o2, 0, 1, 1);
-            else if (x0 < z0) set(o1, 0, 1, 0), set(o2, 0, 1, 1);
-            else set(o1, 0, 1, 0), set(o2, 1, 1, 0);
+            if (y0 < z0)
+                set(o1, 0, 0, 1), set(o2, 0, 1, 1);
+            else if (x0 < z0)
+                set(o1, 0, 1, 0), set(o2, 0, 1, 1);
+            else
+                set(o1, 0, 1, 0), set(o2, 1, 1, 0);
         }
         const int o0[3] = {0, 0, 0}, o3[3] = {1, 1, 1};
         const int *offsets[4] = {o0, o1, o2, o3};
@@ -156,9 +162,8 @@ private:
         return t * t * t * p + t * t * ((a - b) - p) + t * (c - a) + b;
     }
 
-    static constexpr double kGrad[12][3] = {{1, 1, 0}, {-1, 1, 0}, {1, -1, 0},  {-1, -1, 0},
-                                            {1, 0, 1}, {-1, 0, 1}, {1, 0, -1},  {-1, 0, -1},
-                                            {0, 1, 1}, {0, -1, 1}, {0, 1, -1},  {0, -1, -1}};
+    static constexpr double kGrad[12][3] = {{1, 1, 0},  {-1, 1, 0},  {1, -1, 0}, {-1, -1, 0}, {1, 0, 1},  {-1, 0, 1},
+                                            {1, 0, -1}, {-1, 0, -1}, {0, 1, 1},  {0, -1, 1},  {0, 1, -1}, {0, -1, -1}};
     const Permutation &p_;
 };
 
@@ -216,8 +221,7 @@ TEST(NoiseReference, CubicMatchesTheStepByStepReference) {
         const float *p = pt.p;
         const double expected[2] = {ref.Cubic(o, p[0], p[1]), ref.Cubic(o, p[0], p[1], p[2])};
         EXPECT_NEAR(n.SingleCubic(o, p[0], p[1]), expected[0], kTolerance) << p[0] << " " << p[1];
-        EXPECT_NEAR(n.SingleCubic(o, p[0], p[1], p[2]), expected[1], kTolerance)
-            << p[0] << " " << p[1] << " " << p[2];
+        EXPECT_NEAR(n.SingleCubic(o, p[0], p[1], p[2]), expected[1], kTolerance) << p[0] << " " << p[1] << " " << p[2];
         for (int k = 0; k < 2; ++k) largest[k] = std::max(largest[k], std::fabs(expected[k]));
     }
     for (double l : largest) EXPECT_GT(l, 0.25);

@@ -80,7 +80,8 @@ TEST(NoiseDispatch, EachTypeSamplesItsKernelAtTheScaledCoordinates) {
         {NoiseType::Simplex, n.GetSimplex(x, y), n.GetSimplex(x, y, z)},
         {NoiseType::SimplexFractal, n.GetSimplexFractal(x, y), n.GetSimplexFractal(x, y, z)},
         {NoiseType::Cellular, n.GetCellular(x, y), n.GetCellular(x, y, z)},
-        {NoiseType::WhiteNoise, n.GetWhiteNoise(x * 0.37f, y * 0.37f), n.GetWhiteNoise(x * 0.37f, y * 0.37f, z * 0.37f)},
+        {NoiseType::WhiteNoise, n.GetWhiteNoise(x * 0.37f, y * 0.37f),
+         n.GetWhiteNoise(x * 0.37f, y * 0.37f, z * 0.37f)},
         {NoiseType::Cubic, n.GetCubic(x, y), n.GetCubic(x, y, z)},
         {NoiseType::CubicFractal, n.GetCubicFractal(x, y), n.GetCubicFractal(x, y, z)},
     };

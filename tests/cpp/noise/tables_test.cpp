@@ -12,8 +12,8 @@
 using namespace noise;
 
 TEST(NoiseTables, GradientsAreTheCubeEdgeMidpointsInOrder) {
-    const float expected[12][3] = {{1, 1, 0}, {-1, 1, 0}, {1, -1, 0}, {-1, -1, 0}, {1, 0, 1}, {-1, 0, 1},
-                                   {1, 0, -1}, {-1, 0, -1}, {0, 1, 1}, {0, -1, 1}, {0, 1, -1}, {0, -1, -1}};
+    const float expected[12][3] = {{1, 1, 0},  {-1, 1, 0},  {1, -1, 0}, {-1, -1, 0}, {1, 0, 1},  {-1, 0, 1},
+                                   {1, 0, -1}, {-1, 0, -1}, {0, 1, 1},  {0, -1, 1},  {0, 1, -1}, {0, -1, -1}};
     for (int i = 0; i < 12; ++i) {
         EXPECT_EQ(GRAD_X[i], expected[i][0]) << i;
         EXPECT_EQ(GRAD_Y[i], expected[i][1]) << i;
@@ -79,9 +79,8 @@ TEST(NoiseTables, LatticeValuesBeyondTheGivenOnesAreTheGeneratorsAndExact) {
 }
 
 TEST(NoiseTables, CellOffsetsStartAsGivenAndHaveLength045) {
-    const float given3[3][3] = {{0.145379f, -0.414978f, -0.095698f},
-                                {-0.012428f, -0.145792f, -0.425547f},
-                                {0.287798f, -0.026065f, -0.344954f}};
+    const float given3[3][3] = {
+        {0.145379f, -0.414978f, -0.095698f}, {-0.012428f, -0.145792f, -0.425547f}, {0.287798f, -0.026065f, -0.344954f}};
     const float given2[3][2] = {{-0.431354f, 0.128194f}, {-0.173332f, 0.415278f}, {-0.282196f, -0.350522f}};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(CELL_3D_X[i], given3[i][0]);
@@ -101,7 +100,8 @@ TEST(NoiseTables, CellOffsetsPointInDistinctDirections) {
     // No entry repeats another: random directions, near but never on each other.
     for (int i = 0; i < 256; ++i)
         for (int j = i + 1; j < 256; ++j) {
-            const double d3 = std::hypot(CELL_3D_X[i] - CELL_3D_X[j], CELL_3D_Y[i] - CELL_3D_Y[j], CELL_3D_Z[i] - CELL_3D_Z[j]);
+            const double d3 =
+                std::hypot(CELL_3D_X[i] - CELL_3D_X[j], CELL_3D_Y[i] - CELL_3D_Y[j], CELL_3D_Z[i] - CELL_3D_Z[j]);
             const double d2 = std::hypot(CELL_2D_X[i] - CELL_2D_X[j], CELL_2D_Y[i] - CELL_2D_Y[j]);
             EXPECT_GT(d3, 1e-6) << i << " " << j;
             EXPECT_GT(d2, 1e-6) << i << " " << j;

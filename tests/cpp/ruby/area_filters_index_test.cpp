@@ -114,7 +114,8 @@ void expect_same_records(Call call, const std::string &label) {
     int differences = 0;  // ten are enough to tell
     for (long i = 0; i < RARRAY_LEN(expected) && differences < 10; ++i) {
         const VALUE a = rb_ary_entry(expected, i), b = rb_ary_entry(actual, i);
-        const bool same = rb_ary_entry(a, 0) == rb_ary_entry(b, 0) && bits(rb_ary_entry(a, 5)) == bits(rb_ary_entry(b, 5));
+        const bool same =
+            rb_ary_entry(a, 0) == rb_ary_entry(b, 0) && bits(rb_ary_entry(a, 5)) == bits(rb_ary_entry(b, 5));
         if (!same) ++differences;
         EXPECT_TRUE(same) << label << ": kept record " << i << " differs: " << RSTRING_PTR(rb_inspect(a)) << " vs "
                           << RSTRING_PTR(rb_inspect(b));
@@ -126,8 +127,8 @@ TEST(AreaFiltersIndex, AreasKeepAndMeasureExactlyAsTheScan) {
     for (long k = 0; k < RARRAY_LEN(calls); ++k) {
         const VALUE settings = rb_ary_entry(calls, k);
         const VALUE mode = rb_hash_aref(settings, rb_str_new_cstr("include"));
-        expect_same_records([&] { return cpp_areas(Qnil, settings); }, "call " + std::to_string(k) + ", mode " +
-                                                                         std::to_string(NUM2INT(mode)));
+        expect_same_records([&] { return cpp_areas(Qnil, settings); },
+                            "call " + std::to_string(k) + ", mode " + std::to_string(NUM2INT(mode)));
     }
     RB_GC_GUARD(calls);
 }

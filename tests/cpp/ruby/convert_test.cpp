@@ -15,9 +15,8 @@ using engine_test::eval;
 namespace {
 
 TEST(PointConversion, ReadsNumbersAsFloatsAndWritesThemWidened) {
-    const auto out = call_module_function([] {
-        return binding::point_value(binding::read_point(eval("[0.1, 0, 2**40]"), binding::Where("point")));
-    });
+    const auto out = call_module_function(
+        [] { return binding::point_value(binding::read_point(eval("[0.1, 0, 2**40]"), binding::Where("point"))); });
     ASSERT_TRUE(NIL_P(out.error)) << out.message();
     ASSERT_EQ(3, RARRAY_LEN(out.result));
     EXPECT_EQ(0.10000000149011612, RFLOAT_VALUE(rb_ary_entry(out.result, 0)));
@@ -27,8 +26,8 @@ TEST(PointConversion, ReadsNumbersAsFloatsAndWritesThemWidened) {
 
 struct FailureCase {
     const char *what;
-    const char *source;    // the Ruby value handed to the reader
-    int reader;            // which reader to apply
+    const char *source;  // the Ruby value handed to the reader
+    int reader;          // which reader to apply
     const char *error_class;
     const char *message_part;
 };
@@ -83,7 +82,8 @@ TEST(Readers, AFailureNamesTheFunctionAndThePlace) {
         {"nil", 0, "TypeError", "test_call: value: wrong argument type nil (expected Array)"},
         {"[1, nil, 3]", 0, "TypeError", "test_call: value[1]: "},
         {"[[[0, 0, 0], nil, 1.0], [[0, 0, 0], nil, 'x']]", 1, "TypeError", "test_call: rows[1][2]: "},
-        {"[[[0, 0, 0], nil, 1.0], 5]", 1, "TypeError", "test_call: rows[1]: wrong argument type Integer (expected Array)"},
+        {"[[[0, 0, 0], nil, 1.0], 5]", 1, "TypeError",
+         "test_call: rows[1]: wrong argument type Integer (expected Array)"},
         {"{}", 2, "TypeError", "test_call: settings[\"points\"]: wrong argument type nil (expected Array)"},
     };
     for (const auto &c : cases) {
@@ -112,7 +112,7 @@ struct ValueCase {
 
 TEST(Readers, AcceptWhatTheInterpreterConverts) {
     const ValueCase cases[] = {
-        {"3.7", 1, 3},            // Floats truncate to ints
+        {"3.7", 1, 3},  // Floats truncate to ints
         {"-3.7", 1, -3},
         {"2**31 - 1", 1, 2147483647},
         {"Rational(1, 4)", 2, 0.25},
@@ -129,8 +129,10 @@ TEST(Readers, AcceptWhatTheInterpreterConverts) {
 
 TEST(Readers, HashValueUnderAStringKeyAndNilWhenMissing) {
     const VALUE hash = eval("{'key' => 5, :other => 6}");
-    EXPECT_EQ(INT2FIX(5), call_module_function([&] { return binding::hash_value(hash, "key", binding::Where("hash")); }).result);
-    EXPECT_EQ(Qnil, call_module_function([&] { return binding::hash_value(hash, "other", binding::Where("hash")); }).result);
+    EXPECT_EQ(INT2FIX(5),
+              call_module_function([&] { return binding::hash_value(hash, "key", binding::Where("hash")); }).result);
+    EXPECT_EQ(Qnil,
+              call_module_function([&] { return binding::hash_value(hash, "other", binding::Where("hash")); }).result);
 }
 
 TEST(Readers, FlagsFollowRubyTruthiness) {

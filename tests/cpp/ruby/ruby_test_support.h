@@ -26,9 +26,9 @@ template <class Body>
 Outcome call_module_function(Body body) {
     Outcome outcome;
     int state = 0;
-    outcome.result = rb_protect(
-        [](VALUE data) -> VALUE { return binding::guarded("test_call", *reinterpret_cast<Body *>(data)); },
-        reinterpret_cast<VALUE>(&body), &state);
+    outcome.result =
+        rb_protect([](VALUE data) -> VALUE { return binding::guarded("test_call", *reinterpret_cast<Body *>(data)); },
+                   reinterpret_cast<VALUE>(&body), &state);
     if (state) {
         outcome.error = rb_errinfo();
         rb_set_errinfo(Qnil);

@@ -79,7 +79,8 @@ TEST(Surface, BoundsCarryOverAnEmptyFace) {
 
 // Compaction is exercised by the Ruby suites, where the interpreter runs a full program.
 TEST(SurfaceLoader, NormalsSurviveACollection) {
-    const VALUE faces = eval("[[[[0, 0, 0], [1, 0, 0], [0, 1, 0]], Object.new], [[[0, 0, 0], [1, 0, 0], [0, 1, 0]], 'n' * 100]]");
+    const VALUE faces =
+        eval("[[[[0, 0, 0], [1, 0, 0], [0, 1, 0]], Object.new], [[[0, 0, 0], [1, 0, 0], [0, 1, 0]], 'n' * 100]]");
     const VALUE axis = eval("[0, 0, -1]");
     call_module_function([&] { return cpp_initialize_surface(kModule, faces, Qfalse, axis); });
     rb_gc_start();
@@ -92,7 +93,7 @@ TEST(SurfaceLoader, AFailedLoadLeavesTheSceneAsItWas) {
         const char *error_class;
     };
     const Case cases[] = {
-        {"[[[[1, 1, 1], [2, 1, 1], [1, 2, 1]], 1], [[[1, 2]], 2]]", "TypeError"},                  // a point without z
+        {"[[[[1, 1, 1], [2, 1, 1], [1, 2, 1]], 1], [[[1, 2]], 2]]", "TypeError"},  // a point without z
         {"[[[[1, 1, 1], [2, 1, 1], [1, 2, 1]], 1], [[[1, 2, 0], [0, 0, 0]], 2]]", "ArgumentError"},  // two points
         {"[[[[1, 1, 1], [2, 1, 1], [1, 2, 1]], 1], [[[0, 0, 0], [1, 0, 0], [0, 0.0/0, 0]], 2]]", "ArgumentError"},
     };
@@ -116,7 +117,8 @@ TEST(SurfaceLoader, MalformedInputRaises) {
         {"[[nil, 1]]", "[0, 0, -1]"},
         {"[[[[0, 0, 0]], 1]]", "nil"},  // the axis is read even when unused
     };
-    for (const auto &c : cases) EXPECT_EQ("TypeError", load_surface(c[0], false, c[1]).error_class()) << c[0] << " " << c[1];
+    for (const auto &c : cases)
+        EXPECT_EQ("TypeError", load_surface(c[0], false, c[1]).error_class()) << c[0] << " " << c[1];
 }
 
 TEST(CurveLoader, SegmentsJoinConsecutivePoints) {

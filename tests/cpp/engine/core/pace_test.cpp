@@ -36,11 +36,16 @@ public:
 };
 
 TEST(TimeLimitPrompt, ABudgetSpentAsksAtTheFirstUnitAndOnlyOnce) {
-    struct Case { engine::TimeBudget budget; bool abort; int questions; bool aborted, confirmed; };
+    struct Case {
+        engine::TimeBudget budget;
+        bool abort;
+        int questions;
+        bool aborted, confirmed;
+    };
     const Case cases[] = {
         {{0, 1, false}, true, 1, true, false},
         {{0, 1, false}, false, 1, false, true},
-        {{0, 1, true}, true, 0, false, true},    // already confirmed: never asked
+        {{0, 1, true}, true, 0, false, true},      // already confirmed: never asked
         {{1e9, 0, false}, true, 0, false, false},  // a budget never reached
     };
     for (const Case &c : cases) {

@@ -20,8 +20,7 @@ TEST(ReferenceAlgorithms, RestoresTheSettingItFoundHoweverItsScopeEnds) {
             const engine::ReferenceAlgorithms scope(c.on);
             EXPECT_EQ(engine::use_reference_algorithms, c.on);
             if (c.throws) throw std::runtime_error("a failed comparison");
-        } catch (const std::runtime_error &) {
-        }
+        } catch (const std::runtime_error &) {}
         EXPECT_EQ(engine::use_reference_algorithms, c.before) << c.before << " " << c.on << " " << c.throws;
     }
     engine::use_reference_algorithms = false;

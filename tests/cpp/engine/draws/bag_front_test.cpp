@@ -16,8 +16,8 @@ TEST(ShuffledBagFront, IsTheWholeBagsShuffleCutToItsFront) {
     };
     std::mt19937 sizes(5);
     std::vector<Case> cases = {
-        {{3}, 1},                   // one definition, the bag three times the records
-        {{2, 0, 5}, 2},             // a definition with no copies between two
+        {{3}, 1},                    // one definition, the bag three times the records
+        {{2, 0, 5}, 2},              // a definition with no copies between two
         {{1000, 1000, 1000}, 1000},  // every definition once per record
         {{1, 1, 1, 1, 1, 1, 1}, 3},
         {{40, 3, 40}, 17},
@@ -36,7 +36,8 @@ TEST(ShuffledBagFront, IsTheWholeBagsShuffleCutToItsFront) {
         if (bag.size() <= static_cast<size_t>(c.n)) continue;
         engine::shuffle(bag, whole_engine, pace);
         const std::vector<int> front = engine::shuffled_bag_front(c.copies, c.n, front_engine, pace);
-        EXPECT_EQ(std::vector<int>(bag.begin(), bag.begin() + c.n), front) << c.copies.size() << " definitions, " << c.n;
+        EXPECT_EQ(std::vector<int>(bag.begin(), bag.begin() + c.n), front)
+            << c.copies.size() << " definitions, " << c.n;
         EXPECT_TRUE(front_engine == whole_engine) << "the engines run on alike";
     }
 }

@@ -25,7 +25,10 @@ protected:
 };
 
 TEST_F(RandomDraws, UnitDrawDividesInDoubleThenNarrows) {
-    struct Case { int raw; float expected; };
+    struct Case {
+        int raw;
+        float expected;
+    };
     const Case cases[] = {
         {0, 0.0f},
         {2147483647, 1.0f},
@@ -39,12 +42,13 @@ TEST_F(RandomDraws, UnitDrawDividesInDoubleThenNarrows) {
 }
 
 TEST_F(RandomDraws, FractionDrawRoundsTheIntegerToAFloatFirst) {
-    struct Case { int raw; float expected; };
+    struct Case {
+        int raw;
+        float expected;
+    };
     const Case cases[] = {
-        {0, 0.0f},
-        {1, 0x1p-31f},
-        {2147483583, 0x1.fffffep-1f},  // the largest draw that stays below 1
-        {2147483584, 1.0f},            // rounds up to 2^31: the fraction reaches 1
+        {0, 0.0f},          {1, 0x1p-31f}, {2147483583, 0x1.fffffep-1f},  // the largest draw that stays below 1
+        {2147483584, 1.0f},                                               // rounds up to 2^31: the fraction reaches 1
         {2147483647, 1.0f},
     };
     for (const auto &c : cases) {

@@ -58,9 +58,9 @@ TEST(SeededRand, DrawsWhatTheCLibraryDrawsAfterTheSameSeed) {
 // negative seeds (which the seeding reduces from their signed value), every 65537th seed
 // and random ones.
 TEST(SeededRand, DrawsWhatTheSystemStreamDrawsForSeedsOfEveryKind) {
-    std::vector<std::int32_t> seeds = {0,          1,          -1,      2,           127773,      -127773,    16807,
-                                       2147483646, 2147483647, INT_MIN, -2147483646, -2147483647, 1073741823,
-                                       -1073741824};
+    std::vector<std::int32_t> seeds = {0,           1,           -1,         2,          127773,
+                                       -127773,     16807,       2147483646, 2147483647, INT_MIN,
+                                       -2147483646, -2147483647, 1073741823, -1073741824};
     for (std::int64_t s = INT_MIN; s <= INT_MAX; s += 65537) seeds.push_back(static_cast<std::int32_t>(s));
     std::mt19937 pick(11);
     for (int i = 0; i < 2000; ++i) seeds.push_back(static_cast<std::int32_t>(pick()));
@@ -97,13 +97,13 @@ std::vector<int> run(const std::vector<Use> &uses, bool scoped) {
 
 TEST(ReseedingScope, DrawsAndLeavesTheStreamAsPlainCalls) {
     const std::vector<std::vector<Use>> cases = {
-        {},                                                   // nothing drawn: the stream untouched
-        {{-1, 3}},                                            // draws before any seed come from the stream
-        {{11, 2}, {12, 0}, {13, 1}},                          // the last seed drew once
-        {{11, 2}, {12, 0}},                                   // the last seed drew nothing
-        {{21, 1}, {22, 70}, {23, 2}},                         // more draws than the model holds
-        {{31, 0}, {-1, 4}, {32, 65}, {-1, 2}},                // draws past the model, then more
-        {{0, 3}, {2147483648, 3}, {4294967295, 3}},           // seeds at the edges
+        {},                                          // nothing drawn: the stream untouched
+        {{-1, 3}},                                   // draws before any seed come from the stream
+        {{11, 2}, {12, 0}, {13, 1}},                 // the last seed drew once
+        {{11, 2}, {12, 0}},                          // the last seed drew nothing
+        {{21, 1}, {22, 70}, {23, 2}},                // more draws than the model holds
+        {{31, 0}, {-1, 4}, {32, 65}, {-1, 2}},       // draws past the model, then more
+        {{0, 3}, {2147483648, 3}, {4294967295, 3}},  // seeds at the edges
     };
     for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(run(cases[i], false), run(cases[i], true)) << "case " << i;
 }
@@ -118,8 +118,7 @@ TEST(ReseedingScope, AnExceptionLeavingTheStepStillBringsTheStreamInStep) {
             engine::rng_seed(6);
             engine::rng_next();
             throw std::runtime_error("a conversion raised");
-        } catch (const std::runtime_error &) {
-        }
+        } catch (const std::runtime_error &) {}
         return rand();
     };
     EXPECT_EQ(step(false), step(true));
@@ -133,7 +132,7 @@ TEST(ReseedingScope, ALongStepCompletedOrInterruptedLeavesThePlainStream) {
         int draws;  // after the step's last seed
         bool interrupted;
     };
-    const Case cases[] = {{64, false}, {65, false}, {65, true},       {95, false},      {96, true},
+    const Case cases[] = {{64, false}, {65, false},  {65, true},         {95, false},    {96, true},
                           {97, false}, {1000, true}, {31 * 1000, false}, {100003, true}, {1000000, false}};
     for (const Case &c : cases) {
         auto step = [&](bool scoped) {
@@ -144,8 +143,7 @@ TEST(ReseedingScope, ALongStepCompletedOrInterruptedLeavesThePlainStream) {
                 engine::rng_seed(987654);
                 for (int k = 0; k < c.draws; ++k) engine::rng_next();
                 if (c.interrupted) throw std::runtime_error("interrupted");
-            } catch (const std::runtime_error &) {
-            }
+            } catch (const std::runtime_error &) {}
             std::vector<int> next;
             for (int k = 0; k < 100; ++k) next.push_back(rand());
             return next;

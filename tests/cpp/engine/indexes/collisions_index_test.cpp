@@ -46,12 +46,16 @@ std::vector<Footprint> random_footprints(unsigned seed, int n, float spread, flo
 }
 
 TEST(CollisionsIndex, RemovesExactlyWhatTheScanRemoves) {
-    struct Case { unsigned seed; int n; float spread, max_radius; };
+    struct Case {
+        unsigned seed;
+        int n;
+        float spread, max_radius;
+    };
     const Case cases[] = {
-        {1, 2000, 60, 2},       // sparse
-        {2, 2000, 10, 2},       // crowded
-        {3, 500, 1e4f, 300},    // large radii far apart
-        {4, 800, 0.01f, 1e-4f}, // tiny
+        {1, 2000, 60, 2},        // sparse
+        {2, 2000, 10, 2},        // crowded
+        {3, 500, 1e4f, 300},     // large radii far apart
+        {4, 800, 0.01f, 1e-4f},  // tiny
     };
     for (const auto &c : cases) {
         std::vector<Footprint> footprints = random_footprints(c.seed, c.n, c.spread, c.max_radius);
@@ -72,8 +76,7 @@ TEST(CollisionsIndex, UnplaceableFootprintsAreDecidedAsTheScanDecides) {
         {{math::float3(0, 0, 0), inf}, {math::float3(1e30f, 0, 0), 1}},
         {{math::float3(0, 0, 0), 1e-9f}, {math::float3(3e38f, 0, 0), 1}},
     };
-    for (const auto &footprints : cases)
-        EXPECT_EQ(scan(footprints), grid(footprints));
+    for (const auto &footprints : cases) EXPECT_EQ(scan(footprints), grid(footprints));
 }
 
 // Odd records among ordinary ones: each case spoils some footprints of a random crowd. The
@@ -89,29 +92,83 @@ TEST(CollisionsIndex, OddFootprintsAmongOrdinaryOnesRemoveWhatTheScanRemoves) {
     };
     const Case cases[] = {
         {"NaN x", 40, 1, [&](auto &f) { f[7].centre.x = nan; }},
-        {"NaN y and z", 40, 1, [&](auto &f) { f[8].centre.y = nan; f[900].centre.z = nan; }},
+        {"NaN y and z", 40, 1,
+         [&](auto &f) {
+             f[8].centre.y = nan;
+             f[900].centre.z = nan;
+         }},
         {"infinite x", 40, 1, [&](auto &f) { f[9].centre.x = -inf; }},
         {"infinite z", 40, 1, [&](auto &f) { f[10].centre.z = inf; }},
         {"NaN radius", 40, 1, [&](auto &f) { f[11].radius = nan; }},
         {"infinite radius, early", 40, 1, [&](auto &f) { f[3].radius = inf; }},
         {"infinite radius, late", 40, 1, [&](auto &f) { f[2900].radius = inf; }},
         {"minus infinite radius", 40, 1, [&](auto &f) { f[12].radius = -inf; }},
-        {"infinite radius at an infinite centre", 40, 1, [&](auto &f) { f[13].radius = inf; f[13].centre.y = inf; }},
-        {"a few huge", 40, 1, [&](auto &f) { for (int k : {5, 500, 1500, 2500}) f[k].radius *= 1e4f; }},
-        {"huge ones early and late", 40, 1, [&](auto &f) { f[0].radius = 30; f[2999].radius = 25; f[1200].radius = 9; }},
-        {"one in a hundred twice the rest", 40, 1, [&](auto &f) { for (size_t k = 0; k < f.size(); k += 100) f[k].radius = 2.5f; }},
-        {"one in ten large", 60, 0.5f, [&](auto &f) { for (size_t k = 0; k < f.size(); k += 10) f[k].radius = 3 + k % 7; }},
-        {"radii near the float limit", 40, 1, [&](auto &f) { f[14].radius = 3e38f; f[15].radius = 2e38f; }},
-        {"centres near the float limit", 40, 1, [&](auto &f) { f[16].centre.x = 3e38f; f[17].centre.x = -3e38f; f[17].radius = 3e38f; }},
-        {"one far away", 40, 1, [&](auto &f) { f[18].centre = math::float3(1e30f, -1e29f, 0); f[19].centre = math::float3(1e30f, -1e29f, 0); }},
-        {"far away on both axes", 40, 1, [&](auto &f) { f[20].centre = math::float3(-1e25f, 1e25f, 0); f[21].centre = math::float3(1e25f, -1e25f, 0); }},
-        {"two clusters far apart", 5, 0.2f, [&](auto &f) { for (size_t k = 0; k < f.size(); k += 2) f[k].centre.x += 1e6f; }},
+        {"infinite radius at an infinite centre", 40, 1,
+         [&](auto &f) {
+             f[13].radius = inf;
+             f[13].centre.y = inf;
+         }},
+        {"a few huge", 40, 1,
+         [&](auto &f) {
+             for (int k : {5, 500, 1500, 2500}) f[k].radius *= 1e4f;
+         }},
+        {"huge ones early and late", 40, 1,
+         [&](auto &f) {
+             f[0].radius = 30;
+             f[2999].radius = 25;
+             f[1200].radius = 9;
+         }},
+        {"one in a hundred twice the rest", 40, 1,
+         [&](auto &f) {
+             for (size_t k = 0; k < f.size(); k += 100) f[k].radius = 2.5f;
+         }},
+        {"one in ten large", 60, 0.5f,
+         [&](auto &f) {
+             for (size_t k = 0; k < f.size(); k += 10) f[k].radius = 3 + k % 7;
+         }},
+        {"radii near the float limit", 40, 1,
+         [&](auto &f) {
+             f[14].radius = 3e38f;
+             f[15].radius = 2e38f;
+         }},
+        {"centres near the float limit", 40, 1,
+         [&](auto &f) {
+             f[16].centre.x = 3e38f;
+             f[17].centre.x = -3e38f;
+             f[17].radius = 3e38f;
+         }},
+        {"one far away", 40, 1,
+         [&](auto &f) {
+             f[18].centre = math::float3(1e30f, -1e29f, 0);
+             f[19].centre = math::float3(1e30f, -1e29f, 0);
+         }},
+        {"far away on both axes", 40, 1,
+         [&](auto &f) {
+             f[20].centre = math::float3(-1e25f, 1e25f, 0);
+             f[21].centre = math::float3(1e25f, -1e25f, 0);
+         }},
+        {"two clusters far apart", 5, 0.2f,
+         [&](auto &f) {
+             for (size_t k = 0; k < f.size(); k += 2) f[k].centre.x += 1e6f;
+         }},
         {"tiny radii spread wide", 1e5f, 1e-3f, [&](auto &f) { f[22].centre = f[23].centre; }},
         {"all radii zero but one", 40, 0, [&](auto &f) { f[24].radius = 3; }},
-        {"mostly negative radii", 40, 1, [&](auto &f) { for (size_t k = 0; k < f.size(); k += 3) f[k].radius = -f[k].radius; }},
-        {"duplicate centres", 3, 0.3f, [&](auto &f) { for (size_t k = 1; k < f.size(); k += 2) f[k].centre = f[k - 1].centre; }},
-        {"every radius infinite", 40, 1, [&](auto &f) { for (auto &p : f) p.radius = inf; }},
-        {"every centre NaN", 40, 1, [&](auto &f) { for (auto &p : f) p.centre.x = nan; }},
+        {"mostly negative radii", 40, 1,
+         [&](auto &f) {
+             for (size_t k = 0; k < f.size(); k += 3) f[k].radius = -f[k].radius;
+         }},
+        {"duplicate centres", 3, 0.3f,
+         [&](auto &f) {
+             for (size_t k = 1; k < f.size(); k += 2) f[k].centre = f[k - 1].centre;
+         }},
+        {"every radius infinite", 40, 1,
+         [&](auto &f) {
+             for (auto &p : f) p.radius = inf;
+         }},
+        {"every centre NaN", 40, 1,
+         [&](auto &f) {
+             for (auto &p : f) p.centre.x = nan;
+         }},
     };
     unsigned seed = 100;
     for (const Case &c : cases) {
@@ -124,9 +181,12 @@ TEST(CollisionsIndex, OddFootprintsAmongOrdinaryOnesRemoveWhatTheScanRemoves) {
 // The result is by place in the visiting order, and the order decides: of three footprints
 // in a row, the middle one overlaps both others, which do not overlap each other.
 TEST(CollisionsIndex, TheVisitingOrderDecides) {
-    const std::vector<Footprint> row = {{math::float3(0, 0, 0), 1}, {math::float3(1.5f, 0, 0), 1},
-                                        {math::float3(3, 0, 0), 1}};
-    struct Case { std::vector<int> order; std::vector<bool> removed; };
+    const std::vector<Footprint> row = {
+        {math::float3(0, 0, 0), 1}, {math::float3(1.5f, 0, 0), 1}, {math::float3(3, 0, 0), 1}};
+    struct Case {
+        std::vector<int> order;
+        std::vector<bool> removed;
+    };
     const Case cases[] = {
         {{1, 0, 2}, {false, true, true}},   // the middle first: it removes both
         {{2, 1, 0}, {false, true, false}},  // an end first: it removes the middle, and the other end stays
@@ -151,60 +211,70 @@ TEST(CollisionsIndex, RemovesWhatTheScanRemovesInAnyVisitingOrder) {
         }
     };
     using Make = std::function<std::vector<Footprint>()>;
-    struct Case { const char *name; Make make; };
+    struct Case {
+        const char *name;
+        Make make;
+    };
     const Case cases[] = {
-        {"clusters", [&] {
-            std::vector<Footprint> f;
-            for (int c = 0; c < 30; ++c) around(f, 100, uniform(-200, 200), uniform(-200, 200), 1.5f, 0.8f);
-            return f;
-        }},
+        {"clusters",
+         [&] {
+             std::vector<Footprint> f;
+             for (int c = 0; c < 30; ++c) around(f, 100, uniform(-200, 200), uniform(-200, 200), 1.5f, 0.8f);
+             return f;
+         }},
         // Chains along eight directions and one up the height: each link overlaps the next
         // and the one before, no other.
-        {"chains", [&] {
-            std::vector<Footprint> f;
-            for (int d = 0; d < 9; ++d) {
-                const float angle = d * 0.7853982f + (d == 8 ? 0.3f : 0.0f);
-                const math::float3 start(d * 300.0f, 0, 0), step(0.9f * std::cos(angle), 0.9f * std::sin(angle), 0);
-                for (int k = 0; k < 150; ++k) f.push_back({start + step * static_cast<float>(k), 0.5f});
-            }
-            for (int k = 0; k < 150; ++k) f.push_back({math::float3(-500, 0, 0.9f * k), 0.5f});
-            return f;
-        }},
-        {"duplicates at the same spots", [&] {
-            std::vector<Footprint> f;
-            for (int spot = 0; spot < 200; ++spot) {
-                const math::float3 p(uniform(0, 40), uniform(0, 40), 0);
-                const float r[] = {1, 1, 0.5f, 0, -1, 2, 1, 0.25f, 1, 3};
-                for (const float radius : r) f.push_back({p, radius});
-            }
-            return f;
-        }},
-        {"odd radii and centres among ordinary ones", [&] {
-            std::vector<Footprint> f = random_footprints(5, 3000, 40, 1);
-            const float odd[] = {nan, inf, -inf, 0, -0.0f, -3, 1e4f, 60, 3e38f, 1e-30f};
-            for (size_t k = 0; k < f.size(); k += 37) f[k].radius = odd[(k / 37) % 10];
-            for (size_t k = 5; k < f.size(); k += 301) f[k].centre.x = k % 2 ? nan : -inf;
-            return f;
-        }},
-        {"both axes folded", [&] {
-            std::vector<Footprint> f;
-            for (int c = 0; c < 400; ++c) around(f, 6, uniform(-1e6f, 1e6f), uniform(-1e6f, 1e6f), 4, 5);
-            return f;
-        }},
-        {"one axis folded", [&] {
-            std::vector<Footprint> f;
-            for (int c = 0; c < 500; ++c) around(f, 5, uniform(-1e7f, 1e7f), uniform(0, 10), 3, 2);
-            return f;
-        }},
+        {"chains",
+         [&] {
+             std::vector<Footprint> f;
+             for (int d = 0; d < 9; ++d) {
+                 const float angle = d * 0.7853982f + (d == 8 ? 0.3f : 0.0f);
+                 const math::float3 start(d * 300.0f, 0, 0), step(0.9f * std::cos(angle), 0.9f * std::sin(angle), 0);
+                 for (int k = 0; k < 150; ++k) f.push_back({start + step * static_cast<float>(k), 0.5f});
+             }
+             for (int k = 0; k < 150; ++k) f.push_back({math::float3(-500, 0, 0.9f * k), 0.5f});
+             return f;
+         }},
+        {"duplicates at the same spots",
+         [&] {
+             std::vector<Footprint> f;
+             for (int spot = 0; spot < 200; ++spot) {
+                 const math::float3 p(uniform(0, 40), uniform(0, 40), 0);
+                 const float r[] = {1, 1, 0.5f, 0, -1, 2, 1, 0.25f, 1, 3};
+                 for (const float radius : r) f.push_back({p, radius});
+             }
+             return f;
+         }},
+        {"odd radii and centres among ordinary ones",
+         [&] {
+             std::vector<Footprint> f = random_footprints(5, 3000, 40, 1);
+             const float odd[] = {nan, inf, -inf, 0, -0.0f, -3, 1e4f, 60, 3e38f, 1e-30f};
+             for (size_t k = 0; k < f.size(); k += 37) f[k].radius = odd[(k / 37) % 10];
+             for (size_t k = 5; k < f.size(); k += 301) f[k].centre.x = k % 2 ? nan : -inf;
+             return f;
+         }},
+        {"both axes folded",
+         [&] {
+             std::vector<Footprint> f;
+             for (int c = 0; c < 400; ++c) around(f, 6, uniform(-1e6f, 1e6f), uniform(-1e6f, 1e6f), 4, 5);
+             return f;
+         }},
+        {"one axis folded",
+         [&] {
+             std::vector<Footprint> f;
+             for (int c = 0; c < 500; ++c) around(f, 5, uniform(-1e7f, 1e7f), uniform(0, 10), 3, 2);
+             return f;
+         }},
         // Squares of the differences too small for a float: some distances come out 0.
-        {"tiny radii a tiny way apart", [&] {
-            std::vector<Footprint> f;
-            for (int spot = 0; spot < 300; ++spot) {
-                const float x = uniform(0, 1e-19f), r = spot % 7 ? 1e-30f : 0.0f;
-                for (const float dx : {0.0f, 1e-23f, 2e-23f}) f.push_back({math::float3(x + dx, 0, 0), r});
-            }
-            return f;
-        }},
+        {"tiny radii a tiny way apart",
+         [&] {
+             std::vector<Footprint> f;
+             for (int spot = 0; spot < 300; ++spot) {
+                 const float x = uniform(0, 1e-19f), r = spot % 7 ? 1e-30f : 0.0f;
+                 for (const float dx : {0.0f, 1e-23f, 2e-23f}) f.push_back({math::float3(x + dx, 0, 0), r});
+             }
+             return f;
+         }},
     };
     for (const Case &c : cases) {
         const std::vector<Footprint> footprints = c.make();
@@ -220,9 +290,9 @@ TEST(CollisionsIndex, RemovesWhatTheScanRemovesInAnyVisitingOrder) {
 // The many small ones far away make L one of the largest thousandth, so it counts as large.
 TEST(CollisionsIndex, ALargeFootprintWhoseOnlyEarlierNeighbourWasRemovedSurvives) {
     std::vector<Footprint> footprints = {
-        {math::float3(0, 0, 0), 1.0f},    // t
-        {math::float3(1.5f, 0, 0), 1.0f}, // s
-        {math::float3(4.5f, 0, 0), 2.4f}, // L
+        {math::float3(0, 0, 0), 1.0f},     // t
+        {math::float3(1.5f, 0, 0), 1.0f},  // s
+        {math::float3(4.5f, 0, 0), 2.4f},  // L
     };
     for (int k = 0; k < 1030; ++k) footprints.push_back({math::float3(100.0f + 10.0f * k, 0, 0), 1.0f});
     const std::vector<bool> removed = grid(footprints);
@@ -236,7 +306,11 @@ TEST(CollisionsIndex, ALargeFootprintWhoseOnlyEarlierNeighbourWasRemovedSurvives
 // or last, in the middle or at the edge: the grid leaves them out of its cells and must still
 // remove exactly what the scan removes.
 TEST(CollisionsIndex, ManyFootprintsWiderThanTheSceneRemoveWhatTheScanRemoves) {
-    struct Case { int every; bool last; float x; };
+    struct Case {
+        int every;
+        bool last;
+        float x;
+    };
     const Case cases[] = {{300, true, 0}, {300, false, 0}, {100, true, 5000}, {700, true, -30}};
     for (const Case &c : cases) {
         std::vector<Footprint> footprints = random_footprints(9, 4000, 60, 2);

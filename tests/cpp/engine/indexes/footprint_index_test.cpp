@@ -29,7 +29,9 @@ math::Polygon star(float cx, float cy, float outer, float inner, int points) {
     return outline(v);
 }
 
-math::Polygon rectangle(float x, float y, float w, float h) { return outline({{x, y, 0}, {x + w, y, 0}, {x + w, y + h, 0}, {x, y + h, 0}}); }
+math::Polygon rectangle(float x, float y, float w, float h) {
+    return outline({{x, y, 0}, {x + w, y, 0}, {x + w, y + h, 0}, {x, y + h, 0}});
+}
 
 using Objects = std::vector<std::vector<math::Polygon>>;
 
@@ -77,7 +79,11 @@ bool same(const engine::Clearance &a, const engine::Clearance &b) {
 }
 
 TEST(FootprintIndex, GivesExactlyTheClearanceOfTheScan) {
-    struct Case { const char *what; Objects objects; float spread; };
+    struct Case {
+        const char *what;
+        Objects objects;
+        float spread;
+    };
     const Case cases[] = {
         {"sparse", scattered(1, 300, 1000), 1000},
         {"crowded", scattered(2, 300, 60), 60},
@@ -94,9 +100,7 @@ TEST(FootprintIndex, GivesExactlyTheClearanceOfTheScan) {
             ASSERT_TRUE(same(expected, index.clearance(p))) << c.what << " at " << p.x << ", " << p.y;
             dropped += !expected.keep;
         }
-        if (!c.objects.empty()) {
-            EXPECT_GT(dropped, 0) << c.what;
-        }
+        if (!c.objects.empty()) { EXPECT_GT(dropped, 0) << c.what; }
     }
 }
 
@@ -109,13 +113,19 @@ math::Polygon translated(math::Polygon polygon, float dx, float dy) {
 // 0.1, so that a point in a notch lies near both sides.
 Objects touching_and_concave() {
     Objects objects = {
-        {rectangle(0, 0, 8, 5), rectangle(8, 0, 8, 5)},           // sharing an edge
-        {rectangle(4, 2, 8, 5), rectangle(4, 2, 8, 5)},           // overlapping, and twice
-        {rectangle(16, 5, 3, 3), rectangle(1, 1, 2, 2)},          // touching a corner; inside another
+        {rectangle(0, 0, 8, 5), rectangle(8, 0, 8, 5)},   // sharing an edge
+        {rectangle(4, 2, 8, 5), rectangle(4, 2, 8, 5)},   // overlapping, and twice
+        {rectangle(16, 5, 3, 3), rectangle(1, 1, 2, 2)},  // touching a corner; inside another
         {star(40, 10, 10, 4, 6), star(40, 10, 10, 4, 15)},
         {outline({{20, 20, 0}, {30, 20, 0}, {30, 21, 0}, {21, 21, 0}, {21, 30, 0}, {20, 30, 0}})},  // an L
-        {outline({{50, 30, 0}, {60, 30, 0}, {60, 40, 0}, {55.04f, 40, 0}, {55.04f, 31, 0}, {54.96f, 31, 0},
-                  {54.96f, 40, 0}, {50, 40, 0}})},              // a U with a notch 0.08 wide
+        {outline({{50, 30, 0},
+                  {60, 30, 0},
+                  {60, 40, 0},
+                  {55.04f, 40, 0},
+                  {55.04f, 31, 0},
+                  {54.96f, 31, 0},
+                  {54.96f, 40, 0},
+                  {50, 40, 0}})},  // a U with a notch 0.08 wide
     };
     std::vector<float3> comb;
     for (int k = 0; k < 6; ++k) {
@@ -131,12 +141,12 @@ Objects touching_and_concave() {
 // or too far out for its bounds, repeated vertices and negative zeros.
 Objects degenerate() {
     return {
-        {outline({{0, 0, 0}, {4, 0, 0}, {8, 0, 0}, {8, 5, 0}, {0, 5, 0}})},         // a vertex mid-edge
-        {outline({{-3, 7, 0}, {40, 7.001f, 0}, {80, 7.0015f, 0}, {80, 8, 0}})},     // a sliver
+        {outline({{0, 0, 0}, {4, 0, 0}, {8, 0, 0}, {8, 5, 0}, {0, 5, 0}})},      // a vertex mid-edge
+        {outline({{-3, 7, 0}, {40, 7.001f, 0}, {80, 7.0015f, 0}, {80, 8, 0}})},  // a sliver
         {outline({{10, 10, 0}, {10, 10, 0}, {14, 10, 0}, {14, 13, 0}, {14, 13, 0}, {10, 13, 0}})},
         {rectangle(20, 20, 1e-7f, 1e-7f), rectangle(25, 20, 1000, 0.01f)},
         {outline({{-0.0f, -0.0f, 0}, {3, -0.0f, -0.0f}, {3, 2, 0}, {-0.0f, 2, 0}})},
-        {rectangle(3e9f, 3e9f, 10, 10)},                                           // beyond the bounds' range
+        {rectangle(3e9f, 3e9f, 10, 10)},  // beyond the bounds' range
     };
 }
 
@@ -212,7 +222,10 @@ std::vector<float3> risky(const Objects &objects, unsigned seed) {
 }
 
 TEST(FootprintIndex, GivesExactlyTheClearanceOfTheScanWhereShortcutsAreMostAtRisk) {
-    struct Case { const char *what; Objects objects; };
+    struct Case {
+        const char *what;
+        Objects objects;
+    };
     const Case cases[] = {
         {"touching, overlapping and concave", touching_and_concave()},
         {"degenerate", degenerate()},

@@ -10,7 +10,11 @@
 namespace {
 
 TEST(PlanGrid, PointsLieInTheCellsTheyFallInAndCellsFollowTheCoordinates) {
-    struct Case { const char *what; engine::PlanBox bounds; double cells; };
+    struct Case {
+        const char *what;
+        engine::PlanBox bounds;
+        double cells;
+    };
     const Case cases[] = {
         {"a square", {0, 0, 100, 100}, 400},
         {"a long strip", {-3, 5, 1e4, 5.5}, 1000},
@@ -24,8 +28,9 @@ TEST(PlanGrid, PointsLieInTheCellsTheyFallInAndCellsFollowTheCoordinates) {
     for (const Case &c : cases) {
         const engine::PlanGrid grid = engine::PlanGrid::of_square_cells(c.bounds, c.cells, 4096);
         std::uniform_real_distribution<double> ux(0, 1);
-        const double slack = 1e-12 * (c.bounds.largest_coordinate() + (c.bounds.max_x - c.bounds.min_x) / grid.columns() +
-                                      (c.bounds.max_y - c.bounds.min_y) / grid.rows());
+        const double slack =
+            1e-12 * (c.bounds.largest_coordinate() + (c.bounds.max_x - c.bounds.min_x) / grid.columns() +
+                     (c.bounds.max_y - c.bounds.min_y) / grid.rows());
         double last_x = -HUGE_VAL;
         int last_column = 0;
         for (int k = 0; k <= 2000; ++k) {
@@ -40,9 +45,7 @@ TEST(PlanGrid, PointsLieInTheCellsTheyFallInAndCellsFollowTheCoordinates) {
             EXPECT_GE(cell.max_x + slack, x) << c.what;
             EXPECT_LE(cell.min_y - slack, y) << c.what;
             EXPECT_GE(cell.max_y + slack, y) << c.what;
-            if (x >= last_x) {
-                EXPECT_GE(column, last_column) << c.what;
-            }
+            if (x >= last_x) { EXPECT_GE(column, last_column) << c.what; }
             last_x = x, last_column = column;
         }
         EXPECT_EQ(0, grid.column(std::nan(""))) << c.what;

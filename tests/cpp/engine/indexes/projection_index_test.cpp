@@ -46,13 +46,13 @@ std::vector<math::float3> points() {
     }
     for (int k = 0; k <= 12; ++k) {
         const float f = static_cast<float>(k);
-        for (const math::float3 &p : {math::float3(f, f, 5), math::float3(f, 0, 5), math::float3(0, f, 5),
-                                      math::float3(f + 0.5f, f, 5)})
+        for (const math::float3 &p :
+             {math::float3(f, f, 5), math::float3(f, 0, 5), math::float3(0, f, 5), math::float3(f + 0.5f, f, 5)})
             out.push_back(p);
     }
     const float nan = std::nanf("");
-    for (const math::float3 &p : {math::float3(nan, 3, 3), math::float3(3, nan, 3), math::float3(1e30f, 1, 1),
-                                  math::float3(-1e30f, 1, 1)})
+    for (const math::float3 &p :
+         {math::float3(nan, 3, 3), math::float3(3, nan, 3), math::float3(1e30f, 1, 1), math::float3(-1e30f, 1, 1)})
         out.push_back(p);
     return out;
 }
@@ -170,34 +170,34 @@ TEST(ProjectionIndex, MatchesTheFullScanWhereShortcutsAreAtRisk) {
         std::vector<float3> points;
     };
     const std::vector<Face> walls = {
-        {{0, 0, 0}, {4, 0, 0}, {4, 0, 4}, {0, 0, 4}},                  // vertical
-        {{0, 1, 0}, {0, 5, 0}, {0, 5, 4}},                             // vertical, along y
-        {{5, 0, 0}, {9, 0, 0}, {9, 4e-4f, 4}},                         // normal z near 1e-4
-        {{5, 5, 0}, {9, 5, 0}, {9, 5.0002f, 4}},                       // below 1e-4: the solve's bound on t
-        {{0, 6, 0}, {4, 6, 0}, {4, 6.5f, 50}},                         // steeper than the plan-view bound
-        {{0, 20, -3e4f}, {4, 20, -3e4f}, {4, 21.5f, 3e4f}},            // so tall that some hits are too far
-        {{-1, -1, -2}, {10, -1, -2}, {10, 10, -2}, {-1, 10, -2}},     // a floor under all of them
+        {{0, 0, 0}, {4, 0, 0}, {4, 0, 4}, {0, 0, 4}},              // vertical
+        {{0, 1, 0}, {0, 5, 0}, {0, 5, 4}},                         // vertical, along y
+        {{5, 0, 0}, {9, 0, 0}, {9, 4e-4f, 4}},                     // normal z near 1e-4
+        {{5, 5, 0}, {9, 5, 0}, {9, 5.0002f, 4}},                   // below 1e-4: the solve's bound on t
+        {{0, 6, 0}, {4, 6, 0}, {4, 6.5f, 50}},                     // steeper than the plan-view bound
+        {{0, 20, -3e4f}, {4, 20, -3e4f}, {4, 21.5f, 3e4f}},        // so tall that some hits are too far
+        {{-1, -1, -2}, {10, -1, -2}, {10, 10, -2}, {-1, 10, -2}},  // a floor under all of them
     };
     const std::vector<Face> odd = {
-        {{0, 0, 1}, {1, 1, 1}, {3, 3, 1}},                             // collinear: a NaN plane
-        {{0, 0, 2}, {0, 0, 2}, {0, 3, 2}, {3, 0, 2}},                 // a repeated first vertex
-        {{1, 1, 3}, {1, 1, 3}, {3, 1, 3}},                             // a first edge of no length
-        {{0, 0, 4}, {3, 3, 4}},                                        // two vertices
-        {{1, 1, 5}},                                                   // one
-        {},                                                            // none
-        {{0, 0, 0}, {4, 0, 1}, {4, 4, 0}, {0, 4, 1}},                 // not planar
-        {{0, 0, 6}, {2, 1, 6}, {4, 0, 6}, {4, 4, 6}, {0, 4, 6}},      // a reflex first corner
-        {{nan, 0, 7}, {4, 0, 7}, {4, 4, 7}},                           // NaN bounds
-        {{0, 0, 8}, {inf, 0, 8}, {0, 4, 8}},                           // infinite bounds
-        {{0, 0, -inf}, {4, 0, 0}, {0, 4, 0}},                          // an infinite height
-        {{-1, -1, -1}, {6, -1, -1}, {6, 6, -1}, {-1, 6, -1}},         // a floor under all of them
+        {{0, 0, 1}, {1, 1, 1}, {3, 3, 1}},                        // collinear: a NaN plane
+        {{0, 0, 2}, {0, 0, 2}, {0, 3, 2}, {3, 0, 2}},             // a repeated first vertex
+        {{1, 1, 3}, {1, 1, 3}, {3, 1, 3}},                        // a first edge of no length
+        {{0, 0, 4}, {3, 3, 4}},                                   // two vertices
+        {{1, 1, 5}},                                              // one
+        {},                                                       // none
+        {{0, 0, 0}, {4, 0, 1}, {4, 4, 0}, {0, 4, 1}},             // not planar
+        {{0, 0, 6}, {2, 1, 6}, {4, 0, 6}, {4, 4, 6}, {0, 4, 6}},  // a reflex first corner
+        {{nan, 0, 7}, {4, 0, 7}, {4, 4, 7}},                      // NaN bounds
+        {{0, 0, 8}, {inf, 0, 8}, {0, 4, 8}},                      // infinite bounds
+        {{0, 0, -inf}, {4, 0, 0}, {0, 4, 0}},                     // an infinite height
+        {{-1, -1, -1}, {6, -1, -1}, {6, 6, -1}, {-1, 6, -1}},     // a floor under all of them
     };
     const std::vector<Face> overlapping = {
         {{0, 0, 1}, {4, 0, 1}, {0, 4, 1}},
-        {{0, 4, 1}, {4, 0, 1}, {0, 0, 1}},                             // the same, turned over
-        {{0, 0, 1}, {4, 0, 1}, {4, 4, 1}},                             // coplanar, overlapping
-        {{0, 0, -1}, {4, 0, 3}, {4, 4, 3}, {0, 4, -1}},               // crossing them along x = 2
-        {{0, 0, 1}, {4, 0, 1}, {0, 4, 1}},                             // the first again
+        {{0, 4, 1}, {4, 0, 1}, {0, 0, 1}},               // the same, turned over
+        {{0, 0, 1}, {4, 0, 1}, {4, 4, 1}},               // coplanar, overlapping
+        {{0, 0, -1}, {4, 0, 3}, {4, 4, 3}, {0, 4, -1}},  // crossing them along x = 2
+        {{0, 0, 1}, {4, 0, 1}, {0, 4, 1}},               // the first again
     };
     const Case cases[] = {
         {"points on the shared edges and vertices of a terrain", whole_terrain(6, 1.0f, {0, 0, 0}),
@@ -205,8 +205,7 @@ TEST(ProjectionIndex, MatchesTheFullScanWhereShortcutsAreAtRisk) {
         {"a terrain far from the origin", whole_terrain(6, 4.0f, {1e5f, -3e5f, 2e3f}),
          joined(on_the_lines(6, 4.0f, {1e5f, -3e5f, 2e3f}, 10.0f),
                 scattered({1e5f, -3e5f, 0}, {1e5f + 24, -3e5f + 24, 0}, {2e3f, 0, 1e20f, -1e30f}, 3000))},
-        {"huge coordinates", whole_terrain(4, 1e8f, {1e12f, 1e12f, 0}),
-         on_the_lines(4, 1e8f, {1e12f, 1e12f, 0}, 1e9f)},
+        {"huge coordinates", whole_terrain(4, 1e8f, {1e12f, 1e12f, 0}), on_the_lines(4, 1e8f, {1e12f, 1e12f, 0}, 1e9f)},
         {"points so far above large faces that the solve's rounding leaves them off the plane",
          whole_terrain(3, 1e6f, {0, 0, 0}), scattered({0, 0, 0}, {3e6f, 3e6f, 0}, {1e10f, -1e11f, 1e4f}, 3000)},
         {"tiny faces", whole_terrain(4, 1e-3f, {0.25f, 0.5f, 0}), on_the_lines(4, 1e-3f, {0.25f, 0.5f, 0}, 1.0f)},
@@ -216,8 +215,15 @@ TEST(ProjectionIndex, MatchesTheFullScanWhereShortcutsAreAtRisk) {
         {"degenerate faces", odd, scattered({-1, -1, 0}, {6, 6, 0}, {10, 0.5f, -10}, 4000)},
         {"overlapping faces at equal heights", overlapping,
          joined(on_the_lines(4, 1.0f, {0, 0, 0}, 2.0f), scattered({0, 0, 0}, {4, 4, 0}, {9}, 2000))},
-        {"points that are not numbers", whole_terrain(3, 1.0f, {0, 0, 0}),
-         {{nan, 1, 5}, {1, nan, 5}, {1, 1, nan}, {inf, 1, 5}, {1, -inf, 5}, {1, 1, inf}, {1, 1, -inf},
+        {"points that are not numbers",
+         whole_terrain(3, 1.0f, {0, 0, 0}),
+         {{nan, 1, 5},
+          {1, nan, 5},
+          {1, 1, nan},
+          {inf, 1, 5},
+          {1, -inf, 5},
+          {1, 1, inf},
+          {1, 1, -inf},
           {0.5f, 1.5f, 5}}},
     };
     for (const Case &c : cases) expect_same_as_full_scan(c.faces, c.points, c.what);

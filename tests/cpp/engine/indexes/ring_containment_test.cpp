@@ -94,21 +94,26 @@ std::vector<float3> probes(const math::Polygon &polygon, unsigned seed) {
     for (size_t k = 0; k < n; ++k) {
         const float3 &a = polygon.vertices[k], &b = polygon.vertices[(k + 1) % n];
         const float up = std::nextafter(a.y, HUGE_VALF), down = std::nextafter(a.y, -HUGE_VALF);
-        for (const float3 &p : {a, lerp(a, b, 0.5f), lerp(a, b, unit(rng)), float3(a.x, up, a.z), float3(a.x, down, a.z),
-                                float3(a.x - 1e-3f, a.y, a.z), float3(lo.x - 1.0f, a.y, a.z), float3(hi.x, a.y, a.z),
-                                float3(lerp(a, b, 0.5f).x, a.y + 1e-4f, a.z), float3(a.x, a.y + 0.99e-4f, a.z)})
+        for (const float3 &p :
+             {a, lerp(a, b, 0.5f), lerp(a, b, unit(rng)), float3(a.x, up, a.z), float3(a.x, down, a.z),
+              float3(a.x - 1e-3f, a.y, a.z), float3(lo.x - 1.0f, a.y, a.z), float3(hi.x, a.y, a.z),
+              float3(lerp(a, b, 0.5f).x, a.y + 1e-4f, a.z), float3(a.x, a.y + 0.99e-4f, a.z)})
             out.push_back(p);
     }
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = HUGE_VALF;
-    for (const float3 &p : {lo, hi, float3(lo.x, hi.y, lo.z), float3(hi.x, lo.y, hi.z), float3(nan, lo.y, 0),
-                            float3(lo.x, nan, 0), float3(inf, 0, 0), float3(-inf, lo.y, 0), float3(0, 0, nan),
-                            float3(3e38f, 3e38f, 0)})
+    for (const float3 &p :
+         {lo, hi, float3(lo.x, hi.y, lo.z), float3(hi.x, lo.y, hi.z), float3(nan, lo.y, 0), float3(lo.x, nan, 0),
+          float3(inf, 0, 0), float3(-inf, lo.y, 0), float3(0, 0, nan), float3(3e38f, 3e38f, 0)})
         out.push_back(p);
     return out;
 }
 
 TEST(RingContainment, AnswersExactlyAsPolygonContains) {
-    struct Case { const char *what; math::Polygon polygon; bool some_inside = true; };
+    struct Case {
+        const char *what;
+        math::Polygon polygon;
+        bool some_inside = true;
+    };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     math::Polygon with_nan = wavy(40, 5, float3(0, 0, 0), 0.05f, 3);
     with_nan.vertices[7].x = nan;
@@ -121,15 +126,17 @@ TEST(RingContainment, AnswersExactlyAsPolygonContains) {
         {"a noisy ring of 64", wavy(64, 3, float3(0, 0, 0), 0.3f, 2)},
         {"a self-crossing walk", random_walk(80, 7)},
         {"a comb on the lattice", lattice_comb()},
-        {"the comb far from the origin", transformed(lattice_comb(), [](const float3 &v) { return v + float3(1e6f, -2e6f, 0); })},
+        {"the comb far from the origin",
+         transformed(lattice_comb(), [](const float3 &v) { return v + float3(1e6f, -2e6f, 0); })},
         {"the comb shrunk", transformed(lattice_comb(), [](const float3 &v) { return v * 1e-4f; })},
         {"the comb at 1e15", transformed(lattice_comb(), [](const float3 &v) { return v * 1e14f; })},
         // Its plane's normal overflows: nothing is inside.
         {"the comb at 1e30", transformed(lattice_comb(), [](const float3 &v) { return v * 1e29f; }), false},
         {"a tilted ring", transformed(wavy(100, 10, float3(0, 0, 0), 0.05f, 6),
-                                       [](const float3 &v) { return float3(v.x, v.y * 0.8f, v.y * 0.6f + 2.0f); })},
-        {"an upright ring", transformed(wavy(100, 10, float3(0, 0, 0), 0.05f, 8),
-                                         [](const float3 &v) { return float3(v.x, 0.0f, v.y); }), false},
+                                      [](const float3 &v) { return float3(v.x, v.y * 0.8f, v.y * 0.6f + 2.0f); })},
+        {"an upright ring",
+         transformed(wavy(100, 10, float3(0, 0, 0), 0.05f, 8), [](const float3 &v) { return float3(v.x, 0.0f, v.y); }),
+         false},
         {"a NaN vertex", with_nan},
         {"an infinite vertex", with_inf},
         {"its first vertex repeated", doubled_start},
@@ -146,9 +153,7 @@ TEST(RingContainment, AnswersExactlyAsPolygonContains) {
             inside += expected;
             ++total;
         }
-        if (c.some_inside) {
-            EXPECT_GT(inside, total / 20) << c.what << ": too few points inside to prove anything";
-        }
+        if (c.some_inside) { EXPECT_GT(inside, total / 20) << c.what << ": too few points inside to prove anything"; }
     }
 }
 
@@ -188,18 +193,24 @@ std::vector<float3> near_and_far(const math::Polygon &polygon, unsigned seed) {
         lo_x = std::min(lo_x, v.x), hi_x = std::max(hi_x, v.x), lo_y = std::min(lo_y, v.y), hi_y = std::max(hi_y, v.y);
         const float scale = std::max({1.0f, std::fabs(v.x), std::fabs(v.y)});
         for (const float offset : {0.5e-4f, 1.5e-4f, 2.5e-4f, 5e-4f, 1e-3f, 3e-3f, 1e-2f})
-            for (const float3 &d : {float3(0, offset, 0), float3(0, -offset, 0), float3(offset, 0, 0), float3(-offset, 0, 0)})
+            for (const float3 &d :
+                 {float3(0, offset, 0), float3(0, -offset, 0), float3(offset, 0, 0), float3(-offset, 0, 0)})
                 out.push_back(v + d * scale);
     }
     for (int i = 0; i <= 60; ++i)
-        for (int j = 0; j <= 60; ++j) out.emplace_back(lo_x + (hi_x - lo_x) * i / 60, lo_y + (hi_y - lo_y) * j / 60, 0.0f);
+        for (int j = 0; j <= 60; ++j)
+            out.emplace_back(lo_x + (hi_x - lo_x) * i / 60, lo_y + (hi_y - lo_y) * j / 60, 0.0f);
     return out;
 }
 
 // A ring that settles answers every point clear of its edges by that much with the true
 // parity; any other ring never settles.
 TEST(RingContainment, PointsClearOfEveryEdgeGetTheTrueParity) {
-    struct Case { const char *what; math::Polygon polygon; bool settles; };
+    struct Case {
+        const char *what;
+        math::Polygon polygon;
+        bool settles;
+    };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     math::Polygon with_nan = wavy(40, 5, float3(0, 0, 0), 0.05f, 3);
     with_nan.vertices[7].x = nan;
@@ -210,18 +221,23 @@ TEST(RingContainment, PointsClearOfEveryEdgeGetTheTrueParity) {
         {"a noisy ring of 64", wavy(64, 3, float3(0, 0, 0), 0.3f, 2), true},
         {"a self-crossing walk", random_walk(80, 7), true},
         {"a comb on the lattice", lattice_comb(), true},
-        {"the comb far from the origin", transformed(lattice_comb(), [](const float3 &v) { return v + float3(1e6f, -2e6f, 0); }), true},
+        {"the comb far from the origin",
+         transformed(lattice_comb(), [](const float3 &v) { return v + float3(1e6f, -2e6f, 0); }), true},
         {"the comb shrunk", transformed(lattice_comb(), [](const float3 &v) { return v * 1e-3f; }), true},
         {"the comb at 1e10", transformed(lattice_comb(), [](const float3 &v) { return v * 1e9f; }), true},
         {"its first vertex repeated", doubled_start, true},
         {"few vertices", wavy(9, 2, float3(0, 0, 0), 0.1f, 9), true},
-        {"lifted off the plan", transformed(lattice_comb(), [](const float3 &v) { return v + float3(0, 0, 2); }), false},
-        {"a tilted ring", transformed(wavy(100, 10, float3(0, 0, 0), 0.05f, 6),
-                                       [](const float3 &v) { return float3(v.x, v.y * 0.8f, v.y * 0.6f); }), false},
+        {"lifted off the plan", transformed(lattice_comb(), [](const float3 &v) { return v + float3(0, 0, 2); }),
+         false},
+        {"a tilted ring",
+         transformed(wavy(100, 10, float3(0, 0, 0), 0.05f, 6),
+                     [](const float3 &v) { return float3(v.x, v.y * 0.8f, v.y * 0.6f); }),
+         false},
         {"a NaN vertex", with_nan, false},
         // Its plane's normal overflows to zero, which skews the frame.
         {"the comb at 1e15", transformed(lattice_comb(), [](const float3 &v) { return v * 1e14f; }), false},
-        {"beyond the largest coordinate", transformed(lattice_comb(), [](const float3 &v) { return v * 1e36f; }), false},
+        {"beyond the largest coordinate", transformed(lattice_comb(), [](const float3 &v) { return v * 1e36f; }),
+         false},
         {"two vertices", ring({float3(0, 0, 0), float3(1, 1, 0)}), false},
     };
     for (const Case &c : cases) {
@@ -233,11 +249,13 @@ TEST(RingContainment, PointsClearOfEveryEdgeGetTheTrueParity) {
         }
         ASSERT_LT(ring_test.settled(), 1.0) << c.what;
         double largest = 0;
-        for (const float3 &v : c.polygon.vertices) largest = std::max({largest, double(std::fabs(v.x)), double(std::fabs(v.y))});
+        for (const float3 &v : c.polygon.vertices)
+            largest = std::max({largest, double(std::fabs(v.x)), double(std::fabs(v.y))});
         int checked = 0;
         for (const float3 &p : near_and_far(c.polygon, 11)) {
             if (!p.IsFinite() || p.z != 0.0f) continue;
-            const double margin = engine::rounding_margin(std::max({largest, double(std::fabs(p.x)), double(std::fabs(p.y))}));
+            const double margin =
+                engine::rounding_margin(std::max({largest, double(std::fabs(p.x)), double(std::fabs(p.y))}));
             if (distance_to_edges(c.polygon, p) < ring_test.settled() + margin) continue;
             ASSERT_EQ(true_parity(c.polygon, p), ring_test.contains(p)) << c.what << " at " << p.x << ", " << p.y;
             ++checked;

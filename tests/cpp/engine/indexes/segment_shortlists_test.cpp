@@ -28,9 +28,9 @@ TEST(PlanSegments, EachLaneGivesTheLibrarysBits) {
     std::mt19937 rng(3);
     std::uniform_real_distribution<float> at(-4.0f, 4.0f);
     std::vector<LineSegment> segments = {
-        {float3(0, 0, 0), float3(0, 0, 0)},              // zero length
-        {float3(-0.0f, 0, 0), float3(0, -0.0f, 0)},      // zero length, signed zeros
-        {float3(1, 1, 0), float3(1, 1 + 1e-7f, 0)},      // nearly zero length
+        {float3(0, 0, 0), float3(0, 0, 0)},          // zero length
+        {float3(-0.0f, 0, 0), float3(0, -0.0f, 0)},  // zero length, signed zeros
+        {float3(1, 1, 0), float3(1, 1 + 1e-7f, 0)},  // nearly zero length
         {float3(-3, 2, 0), float3(5, -1, 0)},
         {float3(1e30f, -1e30f, 0), float3(-1e30f, 1e30f, 0)},  // squares overflow
         {float3(1e-30f, 0, 0), float3(0, 1e-30f, 0)},          // squares underflow
@@ -42,9 +42,9 @@ TEST(PlanSegments, EachLaneGivesTheLibrarysBits) {
         const float ax = at(rng), ay = at(rng), bx = at(rng), by = at(rng);
         segments.push_back({float3(ax, ay, 0), float3(bx, by, 0)});
     }
-    std::vector<float3> points = {float3(0, 0, 0), float3(-0.0f, -0.0f, 0), float3(1, 1, 0), float3(5, -1, 0),
-                                  float3(1e-38f, -1e-38f, 0), float3(1e30f, 1e30f, 0), float3(kNaN, 0, 0),
-                                  float3(-HUGE_VALF, 2, 0)};
+    std::vector<float3> points = {float3(0, 0, 0),    float3(-0.0f, -0.0f, 0),    float3(1, 1, 0),
+                                  float3(5, -1, 0),   float3(1e-38f, -1e-38f, 0), float3(1e30f, 1e30f, 0),
+                                  float3(kNaN, 0, 0), float3(-HUGE_VALF, 2, 0)};
     for (const LineSegment &s : segments) {  // on the ends, on the segment and beside it
         points.insert(points.end(), {s.a, s.b, s.a + (s.b - s.a) * 0.5f, s.a + (s.b - s.a) * 0.3f,
                                      float3(std::nextafter(s.a.x, HUGE_VALF), s.a.y, 0)});
@@ -179,13 +179,17 @@ TEST(SegmentShortlists, GiveTheScansNearestAndNeverOverstateTheClearance) {
     with_nan[9].b.y = kNaN;
     std::vector<LineSegment> lifted = ring(wavy(60, 10, 5));
     lifted[3].a.z = 1.0f;
-    struct Case { const char *what; std::vector<LineSegment> segments; };
+    struct Case {
+        const char *what;
+        std::vector<LineSegment> segments;
+    };
     const Case cases[] = {
         {"a wavy ring of 400", ring(wavy(400, 50, 1))},
         {"touching outlines and zero-length edges", touching()},
         {"a ladder of ties", ladder()},
         {"the centre of a circle", ring(regular(96, 5, float3(0, 0, 0)))},
-        {"far from the origin", mapped(ring(wavy(200, 20, 2)), [](const float3 &v) { return v + float3(1e6f, -2e6f, 0); })},
+        {"far from the origin",
+         mapped(ring(wavy(200, 20, 2)), [](const float3 &v) { return v + float3(1e6f, -2e6f, 0); })},
         {"tiny", mapped(touching(), scaled(1e-22f))},
         {"huge", mapped(ring(wavy(200, 20, 3)), scaled(1e17f))},
         {"squares that overflow", mapped(ladder(), scaled(1e19f))},

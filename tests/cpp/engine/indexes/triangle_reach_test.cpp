@@ -62,7 +62,11 @@ std::vector<math::Triangle> round_footprint(int sides) {
 }
 
 TEST(TriangleReach, BoundsTheMeasureWhereverItSaysTheyHold) {
-    struct Case { const char *what; math::Triangle t; bool bounded; };
+    struct Case {
+        const char *what;
+        math::Triangle t;
+        bool bounded;
+    };
     const Case cases[] = {
         {"half a rectangle", flat(10, 10, 18, 10, 18, 15), true},
         {"the other half, turning clockwise", flat(10, 10, 10, 15, 18, 15), true},
@@ -106,9 +110,7 @@ TEST(TriangleReach, HoldsFarFromRoundFootprints) {
         for (const math::Triangle &t : round_footprint(sides)) {
             const engine::TriangleReach reach(t);
             ASSERT_TRUE(reach.holds_over(scene)) << sides << " sides";
-            if (sides <= 360) {
-                ASSERT_TRUE(reach.caps_over(around)) << sides << " sides";
-            }
+            if (sides <= 360) { ASSERT_TRUE(reach.caps_over(around)) << sides << " sides"; }
         }
     }
 }
@@ -116,12 +118,12 @@ TEST(TriangleReach, HoldsFarFromRoundFootprints) {
 TEST(TriangleReach, HoldsNowhereForTrianglesItCannotBound) {
     const float nan = std::nanf("");
     const math::Triangle cases[] = {
-        flat(0, 0, 1, 0, 2, 0),                 // collinear
-        flat(3, 3, 3, 3, 3, 3),                 // one point
-        flat(0, 0, nan, 1, 1, 1),               // not finite
+        flat(0, 0, 1, 0, 2, 0),    // collinear
+        flat(3, 3, 3, 3, 3, 3),    // one point
+        flat(0, 0, nan, 1, 1, 1),  // not finite
         flat(0, 0, HUGE_VALF, 1, 1, 1),
-        flat(0, 0, 1e-7f, 0, 0, 1e-7f),         // edges too short to square
-        flat(0, 0, 1e15f, 0, 0, 1e15f),         // coordinates too large to multiply
+        flat(0, 0, 1e-7f, 0, 0, 1e-7f),                                        // edges too short to square
+        flat(0, 0, 1e15f, 0, 0, 1e15f),                                        // coordinates too large to multiply
         math::Triangle(float3(0, 0, 0), float3(1, 0, 0), float3(0, 1, 0.5f)),  // not flat
     };
     for (const math::Triangle &t : cases) {

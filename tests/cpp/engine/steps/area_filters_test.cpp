@@ -15,9 +15,9 @@
 
 namespace {
 
-using math::float3;
 using engine::AreaMode;
 using engine::OutlinePoints;
+using math::float3;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
@@ -102,7 +102,12 @@ TEST(AreaFilters, IndexedKeepsExactlyWhatTheReferenceKeeps) {
     }
     const std::vector<OutlinePoints> none;
     const math::Quat tilt = math::Quat::RotateAxisAngle(float3(0.6f, 0.0f, 0.8f), 0.3f);
-    struct Case { const char *what; AreaMode mode; const std::vector<OutlinePoints> *outlines; bool distances, rotate; };
+    struct Case {
+        const char *what;
+        AreaMode mode;
+        const std::vector<OutlinePoints> *outlines;
+        bool distances, rotate;
+    };
     const Case cases[] = {
         {"inside", AreaMode::inside, &all, true, false},
         {"inside, no distances", AreaMode::inside, &all, false, false},
@@ -127,8 +132,9 @@ TEST(AreaFilters, IndexedKeepsExactlyWhatTheReferenceKeeps) {
         ASSERT_EQ(expected.result.size(), indexed.result.size()) << c.what;
         for (size_t i = 0; i < expected.result.size(); ++i)
             ASSERT_TRUE(same(expected.result[i], indexed.result[i]))
-                << c.what << ", kept record " << i << " (" << expected.result[i].index << " / " << indexed.result[i].index
-                << ", " << expected.result[i].value << " / " << indexed.result[i].value << ")";
+                << c.what << ", kept record " << i << " (" << expected.result[i].index << " / "
+                << indexed.result[i].index << ", " << expected.result[i].value << " / " << indexed.result[i].value
+                << ")";
     }
 }
 
@@ -190,15 +196,18 @@ std::vector<engine::PointRecord> dense_records(const std::vector<OutlinePoints> 
     for (const OutlinePoints &ring : outlines)
         for (size_t k = 0; k < ring.size(); ++k) {
             const float3 &a = ring[k], &b = ring[(k + 1) % ring.size()];
-            for (const float3 &p : {a, a + (b - a) * 0.5f, a + float3(0, 1e-4f, 0) * scale, a - float3(3e-4f, 0, 0) * scale,
-                                    float3(std::nextafter(a.x, HUGE_VALF), a.y, 0)})
+            for (const float3 &p : {a, a + (b - a) * 0.5f, a + float3(0, 1e-4f, 0) * scale,
+                                    a - float3(3e-4f, 0, 0) * scale, float3(std::nextafter(a.x, HUGE_VALF), a.y, 0)})
                 add(p);
         }
     return out;
 }
 
 TEST(AreaFilters, IndexedKeepsWhatTheReferenceKeepsAmongDenseRecordsAroundTouchingRings) {
-    struct Scene { const char *what; float scale, offset; };
+    struct Scene {
+        const char *what;
+        float scale, offset;
+    };
     const Scene scenes[] = {{"at the origin", 1, 0}, {"far from it", 1, 1e5f}, {"tiny", 1e-3f, 0}, {"huge", 1e7f, 0}};
     for (const Scene &scene : scenes) {
         const std::vector<OutlinePoints> rings = touching_rings(scene.scale, scene.offset);

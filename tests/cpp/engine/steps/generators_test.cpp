@@ -55,15 +55,21 @@ TEST(Generators, HandTheirPointsOnInBatchesThatDoNotGrowWithTheCount) {
         bool bare;
     };
     const Case cases[] = {
-        {"jittered grid", [](const engine::Scene &s, engine::Pace &p, engine::PointSink &sink) {
+        {"jittered grid",
+         [](const engine::Scene &s, engine::Pace &p, engine::PointSink &sink) {
              engine::grid_points(*s.surface, 0, 7, {1, 1, 50, 50, 0, 0}, p, sink);
-         }, true},
-        {"random points above the faces", [](const engine::Scene &s, engine::Pace &p, engine::PointSink &sink) {
+         },
+         true},
+        {"random points above the faces",
+         [](const engine::Scene &s, engine::Pace &p, engine::PointSink &sink) {
              engine::random_points(s, {true, 3, 1, 1}, p, sink);
-         }, true},
-        {"random points on the faces", [](const engine::Scene &s, engine::Pace &p, engine::PointSink &sink) {
+         },
+         true},
+        {"random points on the faces",
+         [](const engine::Scene &s, engine::Pace &p, engine::PointSink &sink) {
              engine::random_points(s, {false, 3, 1, 1}, p, sink);
-         }, false},
+         },
+         false},
     };
     for (const Case &c : cases) {
         Collecting sink;

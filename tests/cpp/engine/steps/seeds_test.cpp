@@ -35,10 +35,16 @@ float from_bits(std::uint32_t bits) {
 TEST(PointSeed, HashesTheSameTextAsPrintfForEveryKindOfFloat) {
     const float inf = std::numeric_limits<float>::infinity();
     const math::float3 special[] = {
-        {0.0f, 0.0f, 0.0f}, {-0.0f, -0.0f, -0.0f}, {1e-9f, 0.0f, 0.0f}, {-1e-9f, 0.0f, 0.0f},
+        {0.0f, 0.0f, 0.0f},
+        {-0.0f, -0.0f, -0.0f},
+        {1e-9f, 0.0f, 0.0f},
+        {-1e-9f, 0.0f, 0.0f},
         {0.0078125f, 0.0f, 0.0f},  // an exact tie at the sixth decimal: rounds to even
-        {3.4028235e38f, 0.0f, 0.0f}, {inf, 0.0f, 0.0f}, {-inf, 0.0f, 0.0f},
-        {from_bits(0x7FC00000u), 0.0f, 0.0f}, {from_bits(0xFFC00000u), 0.0f, 0.0f},  // nan, -nan
+        {3.4028235e38f, 0.0f, 0.0f},
+        {inf, 0.0f, 0.0f},
+        {-inf, 0.0f, 0.0f},
+        {from_bits(0x7FC00000u), 0.0f, 0.0f},
+        {from_bits(0xFFC00000u), 0.0f, 0.0f},  // nan, -nan
     };
     for (const math::float3 &p : special)
         for (int seed : {0, 1, -7, 2147483647})

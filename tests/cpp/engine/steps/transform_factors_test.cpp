@@ -116,7 +116,8 @@ TEST(TransformFactors, EachFormMatchesTheLibraryOnOddValues) {
         for (int k = 0; k < 100000; ++k) {
             const auto [fast, library] = form.both(rng);
             ASSERT_TRUE(odd_floats::same_bits_but_nans(fast, library)) << form.name << ", case " << k << "\n"
-                                                              << fast << "\n" << library;
+                                                                       << fast << "\n"
+                                                                       << library;
         }
     }
 }
@@ -170,7 +171,8 @@ TEST(InstanceComposition, EachStepGivesTheReferenceBitsOnOddValues) {
         };
         const float4x4 fast = after(false), reference = after(true);
         ASSERT_TRUE(odd_floats::same_bits(fast, reference)) << "step " << k % 7 << ", case " << k << "\n"
-                                                            << fast << "\n" << reference;
+                                                            << fast << "\n"
+                                                            << reference;
     }
 }
 

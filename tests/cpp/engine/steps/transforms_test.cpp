@@ -22,20 +22,22 @@ TEST(PositionLessPivot, MatchesTheProductBitForBit) {
     std::mt19937 rng(2025);
     for (int k = 0; k < 200000; ++k) {
         const math::float3 pos = odd_point(rng), pivot = odd_point(rng);
-        ASSERT_TRUE(same_bits(engine::position_less_pivot(pos, pivot),
-                              engine::position_less_pivot_by_product(pos, pivot)))
+        ASSERT_TRUE(
+            same_bits(engine::position_less_pivot(pos, pivot), engine::position_less_pivot_by_product(pos, pivot)))
             << pos << " less " << pivot;
     }
 }
 
 TEST(PositionLessPivot, TheCasesThatNeedCare) {
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
-    struct Case { math::float3 pos, pivot; };
+    struct Case {
+        math::float3 pos, pivot;
+    };
     const Case cases[] = {
-        {{-0.0f, -0.0f, -0.0f}, {0.0f, -0.0f, 0.0f}},   // zeros: the sum's sign follows the elimination
-        {{-0.0f, 1.0f, 2.0f}, {-0.0f, 1.0f, 2.0f}},     // a position exactly at its pivot
-        {{3e38f, -3e38f, 1.0f}, {-3e38f, 3e38f, 0.0f}}, // the difference overflows
-        {{1.0f, 2.0f, 3.0f}, {inf, 0.0f, 0.0f}},        // an infinite pivot spreads NaNs
+        {{-0.0f, -0.0f, -0.0f}, {0.0f, -0.0f, 0.0f}},    // zeros: the sum's sign follows the elimination
+        {{-0.0f, 1.0f, 2.0f}, {-0.0f, 1.0f, 2.0f}},      // a position exactly at its pivot
+        {{3e38f, -3e38f, 1.0f}, {-3e38f, 3e38f, 0.0f}},  // the difference overflows
+        {{1.0f, 2.0f, 3.0f}, {inf, 0.0f, 0.0f}},         // an infinite pivot spreads NaNs
         {{nan, 2.0f, 3.0f}, {0.5f, 0.5f, 0.0f}},
     };
     for (const Case &c : cases)

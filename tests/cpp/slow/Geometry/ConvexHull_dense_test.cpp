@@ -17,7 +17,8 @@ TEST(ConvexHullDenseTest, AHundredThousandPointsOnASphere) {
     std::mt19937 rng(100000);
     const std::vector<float3> points = OnSphere(rng, 100000, 1.f);
     Polyhedron hull;
-    const std::string log = StderrOf([&] { hull = Polyhedron::ConvexHull(points.data(), static_cast<int>(points.size())); });
+    const std::string log =
+        StderrOf([&] { hull = Polyhedron::ConvexHull(points.data(), static_cast<int>(points.size())); });
     EXPECT_EQ(log, "");
     ExpectSoundHull(points, hull);
 }
