@@ -17,7 +17,7 @@
 #include "engine/steps/paint_areas.h"
 #include "engine/steps/projection.h"
 #include "engine/core/reference.h"
-#include "engine/core/scene.h"
+#include "engine/steps/scene.h"
 
 namespace {
 

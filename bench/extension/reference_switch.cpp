@@ -6,7 +6,7 @@
 #include "bench_functions.h"
 #include "convert.h"
 #include "engine/core/reference.h"
-#include "engine/draws/shuffle.h"
+#include "engine/steps/shuffle.h"
 #include "guard.h"
 
 extern "C" VALUE bench_set_reference(VALUE, VALUE on) {

@@ -25,7 +25,7 @@
 // header included for it below.
 #pragma once
 
-#include "engine/core/scene.h"               // loading
+#include "engine/steps/scene.h"              // loading
 #include "engine/steps/generators.h"         // generating
 #include "engine/steps/projection.h"         // dropping
 #include "engine/steps/seeds.h"              // seeds, definitions

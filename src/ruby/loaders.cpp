@@ -3,7 +3,7 @@
 // as it was; a load run by a conversion inside another load is simply an earlier load,
 // which the outer one then replaces.
 #include "engine/core/custom_axis.h"
-#include "engine/core/scene.h"
+#include "engine/steps/scene.h"
 #include "convert.h"
 #include "guard.h"
 #include "host.h"

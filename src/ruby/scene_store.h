@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "engine/core/scene.h"
+#include "engine/steps/scene.h"
 
 namespace binding {
 

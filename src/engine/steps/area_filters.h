@@ -9,7 +9,7 @@
 #include "Math/float3.h"
 #include "engine/core/pace.h"
 #include "engine/core/records.h"
-#include "engine/core/scene.h"
+#include "engine/steps/scene.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 #include "engine/indexes/overlaps.h"
 #include "engine/draws/random_draws.h"
 #include "engine/draws/reseeding_scope.h"
-#include "engine/draws/shuffle.h"
+#include "engine/steps/shuffle.h"
 
 namespace engine {
 

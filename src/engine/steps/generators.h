@@ -5,7 +5,7 @@
 
 #include "engine/core/pace.h"
 #include "engine/core/records.h"
-#include "engine/core/scene.h"
+#include "engine/steps/scene.h"
 
 namespace engine {
 

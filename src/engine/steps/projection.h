@@ -6,7 +6,7 @@
 
 #include "Math/float3.h"
 #include "engine/core/pace.h"
-#include "engine/core/scene.h"
+#include "engine/steps/scene.h"
 
 namespace engine {
 

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/draws/bag_front.h"
+#include "engine/steps/bag_front.h"
 #include "engine/core/error.h"
 #include "engine/draws/random_draws.h"
-#include "engine/draws/shuffle.h"
+#include "engine/steps/shuffle.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 // The loaders build a whole new part of the scene and swap it in only when the load
 // succeeded; a step holds the scene it began with.
-#include "engine/core/scene.h"
+#include "engine/steps/scene.h"
 
 #include <gtest/gtest.h>
 

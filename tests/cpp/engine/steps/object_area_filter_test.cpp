@@ -9,7 +9,7 @@
 
 #include "engine/steps/area_filters.h"
 #include "engine/core/reference.h"
-#include "engine/core/scene.h"
+#include "engine/steps/scene.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The front of a long bag, shuffled without the bag, must be the whole bag's shuffle cut to
 // its first n entries, with the same draws from the engine.
-#include "engine/draws/bag_front.h"
-#include "engine/draws/shuffle.h"
+#include "engine/steps/bag_front.h"
+#include "engine/steps/shuffle.h"
 
 #include <gtest/gtest.h>
 

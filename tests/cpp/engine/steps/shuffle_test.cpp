@@ -1,6 +1,6 @@
 // The shuffle draws ahead of its swaps; it must deal exactly as the plain loop does, with the
 // same draws from the engine, for every length around its look-ahead.
-#include "engine/draws/shuffle.h"
+#include "engine/steps/shuffle.h"
 
 #include <gtest/gtest.h>
 
