@@ -45,54 +45,27 @@ float Noise::SingleSimplex(std::uint8_t offset, float x, float y, float z) const
     const std::int32_t i = Floor(x + t), j = Floor(y + t), k = Floor(z + t);
     t = ToFloat(Wrap(std::int64_t{i} + j + k)) * kG3;
     const float x0 = x - (ToFloat(i) - t), y0 = y - (ToFloat(j) - t), z0 = z - (ToFloat(k) - t);
-    int i1, j1, k1, i2, j2, k2;
+    // The offsets of the second and third corners, by the order of x0, y0 and z0.
+    struct Steps {
+        int i1, j1, k1, i2, j2, k2;
+    };
+    Steps steps;
     if (x0 >= y0) {
-        if (y0 >= z0) {
-            i1 = 1;
-            j1 = 0;
-            k1 = 0;
-            i2 = 1;
-            j2 = 1;
-            k2 = 0;
-        } else if (x0 >= z0) {
-            i1 = 1;
-            j1 = 0;
-            k1 = 0;
-            i2 = 1;
-            j2 = 0;
-            k2 = 1;
-        } else {
-            i1 = 0;
-            j1 = 0;
-            k1 = 1;
-            i2 = 1;
-            j2 = 0;
-            k2 = 1;
-        }
+        if (y0 >= z0)
+            steps = {1, 0, 0, 1, 1, 0};
+        else if (x0 >= z0)
+            steps = {1, 0, 0, 1, 0, 1};
+        else
+            steps = {0, 0, 1, 1, 0, 1};
     } else {
-        if (y0 < z0) {
-            i1 = 0;
-            j1 = 0;
-            k1 = 1;
-            i2 = 0;
-            j2 = 1;
-            k2 = 1;
-        } else if (x0 < z0) {
-            i1 = 0;
-            j1 = 1;
-            k1 = 0;
-            i2 = 0;
-            j2 = 1;
-            k2 = 1;
-        } else {
-            i1 = 0;
-            j1 = 1;
-            k1 = 0;
-            i2 = 1;
-            j2 = 1;
-            k2 = 0;
-        }
+        if (y0 < z0)
+            steps = {0, 0, 1, 0, 1, 1};
+        else if (x0 < z0)
+            steps = {0, 1, 0, 0, 1, 1};
+        else
+            steps = {0, 1, 0, 1, 1, 0};
     }
+    const auto [i1, j1, k1, i2, j2, k2] = steps;
     const auto corner = [&](int ci, int cj, int ck, float a, float b, float d) {
         const std::uint8_t g =
             m_perm.Gradient(offset, Wrap(std::int64_t{i} + ci), Wrap(std::int64_t{j} + cj), Wrap(std::int64_t{k} + ck));
