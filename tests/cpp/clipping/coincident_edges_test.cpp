@@ -68,39 +68,21 @@ struct DoubledCase {
     Paths rings;  // each given twice
 };
 
+// The rings keep their rows.
+// clang-format off
 const DoubledCase kDoubled[] = {
     {"strictly simple splitting cuts the two rings the copies make in different ways",
      {{{-2, 0}, {-10, -9}, {1, 0}, {-4, 1}, {-2, -7}, {0, 1}, {4, -5}}}},
     {"a join splits the ring the copies make into parts that run against their nesting",
      {{{-7, -1}, {14, -5}, {-16, -16}, {8, 1}, {-16, 8}, {-9, -16}, {5, 8}, {-16, -10}, {9, -14}},
-      {{-16, -16},
-       {-7, -1},
-       {14, -5},
-       {-16, -16},
-       {8, 1},
-       {-16, 8},
-       {-9, -16},
-       {5, 8},
-       {-16, -10},
-       {-3, 6},
-       {-1, 3},
+      {{-16, -16}, {-7, -1}, {14, -5}, {-16, -16}, {8, 1}, {-16, 8}, {-9, -16}, {5, 8}, {-16, -10}, {-3, 6}, {-1, 3},
        {-13, 3}}}},
     {"loops of the two rings the copies make are turned one way in one ring and not in the other",
-     {{{7, 0},
-       {-3, -15},
-       {5, 7},
-       {7, -9},
-       {1, 16},
-       {12, -1},
-       {2, 11},
-       {10, -5},
-       {-5, -3},
-       {4, 7},
-       {13, -13},
-       {-4, 15}}}},
+     {{{7, 0}, {-3, -15}, {5, 7}, {7, -9}, {1, 16}, {12, -1}, {2, 11}, {10, -5}, {-5, -3}, {4, 7}, {13, -13}, {-4, 15}}}},
     {"a join splits one of the two rings the copies make and not the other, whose hole then lies over the parts",
      {{{-8, 8}, {-6, -5}, {8, 12}, {-8, -6}, {15, 7}, {-1, 0}, {12, 3}}}},
 };
+// clang-format on
 
 // Every operation, fill EvenOdd, at each option set; the faults of both result forms, or "".
 std::string DoubledRingsFault(const Paths &rings) {
