@@ -33,7 +33,6 @@ static std::vector<math::float3> read_geometry(VALUE points, const Where &at, in
 }
 
 static VALUE initialize_surface(VALUE faces, VALUE use_axis, VALUE axis) {
-    hold_scene();  // the normals' store exists before the new surface is installed
     const math::Quat q = engine::quat_from_z_to_axis(read_point(axis, Where("axis")), false);
     const bool rotate = read_flag(use_axis);
     const Where faces_at("faces");

@@ -11,20 +11,26 @@ namespace binding {
 // from ObjectSpace, so that no script can empty it under the projection.
 static VALUE surface_normals = Qnil;
 
+// Registers the store with the collector on first use, so that no Array is ever kept there
+// unmarked.
+static void register_normals() {
+    if (!NIL_P(surface_normals)) return;
+    protect([] {
+        // Registered before the Array is made: registering allocates, and a collection
+        // then must already see the new Array.
+        rb_gc_register_address(&surface_normals);
+        surface_normals = rb_obj_hide(rb_ary_new());
+        return Qnil;
+    });
+}
+
 HeldScene hold_scene() {
-    if (NIL_P(surface_normals)) {
-        protect([] {
-            // Registered before the Array is made: registering allocates, and a collection
-            // then must already see the new Array.
-            rb_gc_register_address(&surface_normals);
-            surface_normals = rb_obj_hide(rb_ary_new());
-            return Qnil;
-        });
-    }
+    register_normals();
     return {engine::current_scene(), surface_normals};
 }
 
 void store_surface(std::shared_ptr<const engine::Surface> surface, VALUE normals) {
+    register_normals();
     engine::install_surface(std::move(surface));
     surface_normals = normals;
 }
