@@ -66,13 +66,22 @@ class InterruptsTest < Minitest::Test
       raised_at = Process.clock_gettime(Process::CLOCK_PROCESS_CPUTIME_ID)
       main.raise(Interrupt)
     end
+    without_collector do
+      assert_raises(Interrupt, &call)
+      Process.clock_gettime(Process::CLOCK_PROCESS_CPUTIME_ID) - raised_at
+    end
+  ensure
+    raiser.kill.join
+  end
+
+  # The block's value, with the collector held off after a collection, so that collecting
+  # earlier garbage is not charged to what the block measures.
+  def without_collector
     GC.start
     GC.disable
-    assert_raises(Interrupt, &call)
-    Process.clock_gettime(Process::CLOCK_PROCESS_CPUTIME_ID) - raised_at
+    yield
   ensure
     GC.enable
-    raiser.kill.join
   end
 
   # Within about 10 ms of CPU: most calls stop within a millisecond, but a phase whose
@@ -168,17 +177,16 @@ class InterruptsTest < Minitest::Test
   def test_thread_kill_stops_a_long_step
     skip "timing runs are left to the plain and compact runs" if VandrelTest::GC_MODE == "stress"
     size = size_for(3.0, 20_000, ->(n) { n }) { |n| V.cpp_guids(n) }
-    GC.start
-    GC.disable
-    worker = Thread.new { V.cpp_guids(size) }
-    sleep 0.3
-    assert worker.alive?, "the step is still running when killed"
-    killed_at = Process.clock_gettime(Process::CLOCK_PROCESS_CPUTIME_ID)
-    worker.kill
-    worker.join
-    assert_prompt("kill", Process.clock_gettime(Process::CLOCK_PROCESS_CPUTIME_ID) - killed_at)
-  ensure
-    GC.enable
+    latency = without_collector do
+      worker = Thread.new { V.cpp_guids(size) }
+      sleep 0.3
+      assert worker.alive?, "the step is still running when killed"
+      killed_at = Process.clock_gettime(Process::CLOCK_PROCESS_CPUTIME_ID)
+      worker.kill
+      worker.join
+      Process.clock_gettime(Process::CLOCK_PROCESS_CPUTIME_ID) - killed_at
+    end
+    assert_prompt("kill", latency)
   end
 
   # A small total over many definitions and records asks for a bag of hundreds of millions
