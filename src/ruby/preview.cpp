@@ -45,7 +45,6 @@ static VALUE guids(VALUE count) {
     const VALUE result = new_array();
     for (int i = 0; i < n; ++i) {
         pace.tick();
-        pace.tick();
         array_push(result, new_guid());
     }
     return result;

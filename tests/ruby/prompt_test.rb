@@ -5,9 +5,11 @@ require "test_helper"
 # asked once the user has confirmed.
 class PromptTest < Minitest::Test
   PROMPT_KEYS = ["Computing this setup is taking more than ", " seconds, do you want to abort?"].freeze
-  # Ten microseconds: each long run below works for milliseconds on any machine, so the budget
-  # runs out early in it, and the clock is read again soon after (the stride grows by doubling).
+  # Ten microseconds: the budget runs out early in each long run below, which works for more
+  # than LONG_RUN seconds of CPU, ten times the few milliseconds between two readings of the
+  # prompt's clock, so that the prompt reads it again well before the run ends.
   LONG_RUN_BUDGET = 1e-5
+  LONG_RUN = 0.02
 
   def setup
     super
@@ -66,12 +68,12 @@ class PromptTest < Minitest::Test
   # GC.stress collects every time: far fewer units are plenty there.
   def long_runs
     QEL_Vandrel.cpp_initialize_surface(Scenes.terrain(16, 80.0), false, [0, 0, -1])
-    drops = Array.new(GC_MODE == "stress" ? 300 : 40_000) { |i| [(i * 0.618034) % 80, (i * 0.414214) % 80, 50] }
+    drops = Array.new(GC_MODE == "stress" ? 300 : 400_000) { |i| [(i * 0.618034) % 80, (i * 0.414214) % 80, 50] }
     # Records in the corners of the stars' bounds test every star's outline and lie in none;
     # the few at the centre are kept.
     corners = (-17.5..17.5).step(0.25).to_a.repeated_permutation(2).select { |x, y| Math.hypot(x, y) > 18.5 }
     records = corners.map { |x, y| record(x, y) } + Array.new(10) { |i| record(0.1 * i, 0.05) }
-    stars = Array.new(4) { star(500, 10, 8, 25) }
+    stars = Array.new(100) { star(500, 10, 8, 25) }
     # Records inside the footprints are dropped; the few far away are kept.
     footprints = Array.new(300) { |k| [[[k * 0.01 - 5, -5, 0], [6, -5, 0], [0, 6, 0]]] }
     near = Array.new(2000) { |i| record((i % 40) * 0.05, (i / 40) * 0.05) }
@@ -100,7 +102,7 @@ class PromptTest < Minitest::Test
       assert_empty UI.calls, name.to_s
       assert_equal [false, true], finished[0, 2], name.to_s
       assert_operator finished[2].size, :>=, 10, name.to_s
-      assert_operator seconds, :>, 100 * LONG_RUN_BUDGET, "#{name} is too short a run for its budget"
+      assert_operator seconds, :>, LONG_RUN, "#{name} is too short a run for the prompt's readings"
       [
         [6, [true, false, []]],
         [7, [false, true, finished[2]]],

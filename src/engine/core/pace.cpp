@@ -1,15 +1,11 @@
 #include "pace.h"
 
-#include <algorithm>
 #include <locale>
 #include <sstream>
 
 #include "engine/draws/reseeding_scope.h"
 
 namespace engine {
-
-static constexpr clock_t kReadingGap = CLOCKS_PER_SEC / 1000;  // 1 ms
-static constexpr long kMaxStride = 4096;
 
 namespace {
 class NoHooks : public StepHooks {
@@ -24,14 +20,12 @@ StepHooks &no_hooks() {
     return hooks;
 }
 
-Pace::Pace(StepHooks &hooks) : hooks_(hooks), start_(clock()), last_reading_(start_) {}
+// The beats only count up, so the first tick never sees the one before the present again.
+Pace::Pace(StepHooks &hooks) : hooks_(hooks), start_(clock()), seen_(Heartbeat::beats() - 1) {}
 
 void Pace::read_clock() {
+    seen_ = Heartbeat::beats();
     const clock_t now = clock();
-    const bool close = now - last_reading_ < kReadingGap;
-    stride_ = close ? std::min(stride_ * 2, kMaxStride) : std::max(stride_ / 2, 1L);
-    countdown_ = stride_;
-    last_reading_ = now;
     // Code outside the step may run meanwhile: it must not draw from the step's stream.
     const ReseedingScope::Pause pause;
     hooks_.check_interrupts();

@@ -1,17 +1,18 @@
 // How long steps keep in touch with their caller while they run.
 //
-// Reading the process CPU clock is a system call (about 0.2 us), dearer than many a unit of
-// work, and an area filter checks millions of units. So a step's loop calls tick() once per
-// unit and the clock is read only every stride units: the stride doubles while readings come
-// less than a millisecond of CPU time apart and halves when they come further apart, up to a
-// cap. At every reading the caller's hooks run: pending interrupts are honoured there, and
-// the time-limit prompt asks once the CPU time spent passes the budget. Both come a stride
-// late at most: about a millisecond or two while units keep their cost. The first tick
-// always reads the clock, so a budget already spent prompts before the first unit.
+// A step's loop calls tick() once per unit of work. Reading the process CPU clock is a
+// system call (about 0.2 us), dearer than many a unit, and an area filter checks millions
+// of units; so a tick only compares the heartbeat's count, and the clock is read when it
+// has moved on: every 2 ms or so, whatever the units cost. At every reading the
+// caller's hooks run: pending interrupts are honoured there, and the time-limit prompt asks
+// once the CPU time spent passes the budget. The first tick always reads the clock, so a
+// budget already spent prompts before the first unit.
 #pragma once
 
 #include <ctime>
 #include <string>
+
+#include "heartbeat.h"
 
 namespace engine {
 
@@ -32,7 +33,7 @@ public:
     explicit Pace(StepHooks &hooks);
     virtual ~Pace() = default;
     void tick() {
-        if (--countdown_ <= 0) read_clock();
+        if (Heartbeat::beats() != seen_) read_clock();
     }
 
 protected:
@@ -43,9 +44,8 @@ protected:
 private:
     void read_clock();
 
-    clock_t last_reading_;
-    long stride_ = 1;
-    long countdown_ = 1;  // ticks left until the next reading
+    Heartbeat heartbeat_;
+    unsigned seen_;  // the beat at the last reading
 };
 
 // The time-limit prompt's settings: [warning seconds, seconds already spent, confirmed].

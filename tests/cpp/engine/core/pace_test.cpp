@@ -1,15 +1,22 @@
-// Long steps call their hooks while they run: interrupts can leave a step at once, and code
-// run by the hooks meets the system's random stream, not the step's own.
+// Long steps call their hooks while they run, every 2 ms of CPU or so whatever their units
+// cost: interrupts can leave a step at once, and code run by the hooks meets the
+// system's random stream, not the step's own.
 #include "engine/core/pace.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/steps/filters.h"
+#include "engine/steps/generators.h"
 #include "engine/indexes/overlaps.h"
 #include "engine/draws/random_draws.h"
 
@@ -68,7 +75,8 @@ std::vector<engine::PointRecord> banded_records(int n) {
 }
 
 TEST(Pace, AnInterruptLeavesTheStepAndTheStreamAsPlainCallsLeaveIt) {
-    const std::vector<engine::PointRecord> records = banded_records(200000);
+    // Long enough for a few beats of the heartbeat on a loaded machine.
+    const std::vector<engine::PointRecord> records = banded_records(2000000);
     const engine::RangeSettings settings{engine::RangeOf::altitude, {0, 6, 2, 2}, true, false, 5};
     ScriptedHooks counting;
     engine::Pace pace(counting);
@@ -87,14 +95,14 @@ TEST(Pace, AnInterruptLeavesTheStepAndTheStreamAsPlainCallsLeaveIt) {
     const int next = rand();
     srand(5);
     bool found = false;
-    for (int k = 0; k < 400000 && !found; ++k) found = rand() == next;
+    for (size_t k = 0; k < 2 * records.size() && !found; ++k) found = rand() == next;
     EXPECT_TRUE(found);
 }
 
 TEST(Pace, OverlapRemovalChecksAsItGoes) {
     std::vector<engine::Footprint> footprints;
     std::vector<int> order;
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < 1000000; ++i) {
         footprints.push_back({math::float3(i * 0.5f, 0.0f, 0.0f), 0.3f});
         order.push_back(i);
     }
@@ -102,6 +110,108 @@ TEST(Pace, OverlapRemovalChecksAsItGoes) {
     hooks.throw_at = 2;
     engine::Pace pace(hooks);
     EXPECT_THROW(engine::remove_overlaps(footprints, order, pace), Interrupted);
+}
+
+double thread_cpu() {
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec + 1e-9 * now.tv_nsec;
+}
+
+// Notes the longest CPU time between two checks; interrupts the step once it has run for
+// `seconds` of CPU.
+class TimedHooks : public engine::StepHooks {
+public:
+    explicit TimedHooks(double seconds) : last_(thread_cpu()), end_(last_ + seconds) {}
+    double longest_gap = 0;
+    void check_interrupts() override {
+        const double now = thread_cpu();
+        longest_gap = std::max(longest_gap, now - last_);
+        last_ = now;
+        if (now > end_) throw Interrupted();
+    }
+    bool ask_abort(const std::string &) override { return false; }
+
+private:
+    double last_, end_;
+};
+
+// The longest CPU time between checks in a step stopped after 0.1 s of CPU: the least of
+// five runs. A gap of the step's own comes in every run. A pause of the virtual machine,
+// which the kernel counts as the thread's CPU time, comes in some: on the project's machine
+// a loop that did nothing but read the clock saw a jump of over 20 ms about once a second
+// of CPU, and one of 0.9 s.
+double longest_gap(const std::function<void(engine::Pace &)> &step) {
+    double least = INFINITY;
+    for (int run = 0; run < 5; ++run) {
+        TimedHooks hooks(0.1);
+        engine::Pace pace(hooks);
+        EXPECT_THROW(step(pace), Interrupted);
+        least = std::min(least, hooks.longest_gap);
+    }
+    return least;
+}
+
+// Keeps nothing, so that a long generator costs no memory.
+class Dropping : public engine::PointSink {
+public:
+    void start(bool, size_t) override {}
+    void take(const engine::GeneratedPoint *, size_t) override {}
+};
+
+void spin(double seconds) {
+    const double end = thread_cpu() + seconds;
+    while (thread_cpu() < end) {}
+}
+
+std::vector<math::float3> circle(int n) {
+    std::vector<math::float3> ring;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * M_PI * i / n;
+        ring.push_back({static_cast<float>(10 * std::cos(a)), static_cast<float>(10 * std::sin(a)), 0.0f});
+    }
+    return ring;
+}
+
+engine::Scene one_face(std::vector<math::float3> ring) {
+    engine::Scene scene;
+    scene.kind = engine::SceneKind::surface;
+    scene.surface = std::make_shared<const engine::Surface>(std::vector<std::vector<math::float3>>{std::move(ring)},
+                                                            false, math::Quat::identity);
+    return scene;
+}
+
+// About 2 ms apart, whatever the units cost (a step of the triangulation scans the
+// whole outline: a few ms under the sanitizers); 20 ms leaves room for a loaded machine, where
+// the beating thread waits its turn. A count of units read the clock again only after
+// thousands of the dear units that followed a run of cheap ones, 0.8 s later here.
+TEST(Pace, ChecksComeEveryFewMillisecondsWhateverTheUnitsCost) {
+    const engine::Scene square = one_face({{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}, {0, 1000, 0}});
+    const engine::Scene round = one_face(circle(20000));
+    Dropping sink;
+    struct Case {
+        const char *what;
+        std::function<void(engine::Pace &)> step;
+    };
+    const Case cases[] = {
+        {"cheap units, then dear ones",
+         [](engine::Pace &pace) {
+             for (int i = 0; i < 5000000; ++i) pace.tick();
+             for (;;) {
+                 pace.tick();
+                 spin(200e-6);
+             }
+         }},
+        {"a jittered grid",
+         [&](engine::Pace &pace) {
+             engine::grid_points(*square.surface, 0, 7, {0.25f, 0.25f, 50, 50, 0, 0}, pace, sink);
+         }},
+        {"the triangulation of a face of 20,000 vertices",
+         [&](engine::Pace &pace) {
+             engine::random_points(round, {false, 3, 1, 1}, pace, sink);
+         }},
+    };
+    for (const Case &c : cases) EXPECT_LT(longest_gap(c.step), 0.02) << c.what;
 }
 
 }  // namespace
