@@ -91,17 +91,18 @@ class InterruptsTest < Minitest::Test
 
   def ms(seconds) = (seconds * 1000).round(1)
 
-  # The least of three runs of a CPU time: a pause of the virtual machine, which the kernel
-  # counts as CPU time (over 20 ms about once a second on the project's machine, once 0.9 s),
-  # comes in some runs, while what the measured code does itself comes in every run.
-  def least_of_three(&run) = Array.new(3, &run).min
+  # The least of three runs of a CPU time (or of a measurement, by `key`): a pause of the
+  # virtual machine, which the kernel counts as CPU time (over 20 ms about once a second on the
+  # project's machine, once 0.9 s), comes in some runs, while what the measured code does
+  # itself comes in every run.
+  def least_of_three(key = :itself, &run) = Array.new(3) { run.() }.min_by(&key)
 
   # Stopped, and not run on: a call that takes `lasts` seconds of CPU unwinds in less than
   # half the work it had left. A step that went on would take all of it; releasing what the
   # call built (a few hundred MB, with inputs sized by time) took 6 to 220 ms of CPU under the
   # sanitizer's allocator on a loaded machine.
   def assert_stops(label, lasts, &call)
-    stop = Array.new(3) { stop_after_raise(&call) }.min_by(&:unwinding) # the least of three, for the pauses above
+    stop = least_of_three(:unwinding) { stop_after_raise(&call) }
     left = lasts - stop.before
     assert_operator stop.unwinding, :<, left / 2,
                     "#{label}: unwound in #{ms(stop.unwinding)} ms of CPU with #{ms(left)} ms of work left"

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "engine/steps/generators.h"
 #include "engine/indexes/overlaps.h"
 #include "engine/draws/random_draws.h"
+#include "scene_support.h"
 
 namespace {
 
@@ -173,21 +173,13 @@ std::vector<math::float3> circle(int n) {
     return ring;
 }
 
-engine::Scene one_face(std::vector<math::float3> ring) {
-    engine::Scene scene;
-    scene.kind = engine::SceneKind::surface;
-    scene.surface = std::make_shared<const engine::Surface>(std::vector<std::vector<math::float3>>{std::move(ring)},
-                                                            false, math::Quat::identity);
-    return scene;
-}
-
 // About 2 ms apart, whatever the units cost (a step of the triangulation scans the
 // whole outline: a few ms under the sanitizers); 20 ms leaves room for a loaded machine, where
 // the beating thread waits its turn. A count of units read the clock again only after
 // thousands of the dear units that followed a run of cheap ones, 0.8 s later here.
 TEST(Pace, ChecksComeEveryFewMillisecondsWhateverTheUnitsCost) {
-    const engine::Scene square = one_face({{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}, {0, 1000, 0}});
-    const engine::Scene round = one_face(circle(20000));
+    const engine::Scene square = square_scene(1000);
+    const engine::Scene round = one_face_scene(circle(20000));
     Dropping sink;
     struct Case {
         const char *what;

@@ -9,10 +9,9 @@
 
 #include "engine/steps/generators.h"
 #include "engine/draws/random_draws.h"
+#include "scene_support.h"
 
 namespace {
-
-using math::float3;
 
 // Keeps what it is given; throws instead once it holds `stop_after` points or more.
 class Collecting : public engine::PointSink {
@@ -36,15 +35,6 @@ public:
 private:
     size_t stop_after_;
 };
-
-engine::Scene square_scene(float side) {
-    engine::Scene scene;
-    scene.kind = engine::SceneKind::surface;
-    scene.surface = std::make_shared<const engine::Surface>(
-        std::vector<std::vector<float3>>{{{0, 0, 0}, {side, 0, 0}, {side, side, 0}, {0, side, 0}}}, false,
-        math::Quat::identity);
-    return scene;
-}
 
 TEST(Generators, HandTheirPointsOnInBatchesThatDoNotGrowWithTheCount) {
     const engine::Scene scene = square_scene(1000);
