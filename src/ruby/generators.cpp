@@ -39,28 +39,37 @@ private:
     std::optional<ArrayBuilder> builder_;
 };
 
+// The points a generator gives, made the call's result as they come, under a pace over the
+// host's hooks.
+template <class Generate>
+static VALUE generated(Generate generate) {
+    RubyHooks hooks;
+    engine::Pace pace(hooks);
+    ResultSink sink(pace);
+    generate(pace, sink);
+    return sink.result();
+}
+
 static VALUE generate_uniform_points(VALUE sx, VALUE sy, VALUE jx, VALUE jy, VALUE ox, VALUE oy, VALUE angle,
                                      VALUE seed) {
     const HeldScene held = hold_scene();
     const engine::Scene &scene = *held.scene;
     const int s = read_int(seed, Where("seed"));
-    RubyHooks hooks;
-    engine::Pace pace(hooks);
-    ResultSink sink(pace);
-    if (scene.kind == engine::SceneKind::surface) {
-        const float a = read_float(angle, Where("angle"));
-        // Named locals: the settings are read in this order.
-        const float vsx = read_float(sx, Where("sx")), vsy = read_float(sy, Where("sy"));
-        const float vjx = read_float(jx, Where("jx")), vjy = read_float(jy, Where("jy"));
-        const float vox = read_float(ox, Where("ox")), voy = read_float(oy, Where("oy"));
-        engine::grid_points(*scene.surface, a, s, {vsx, vsy, vjx, vjy, vox, voy}, pace, sink);
-    } else if (scene.kind == engine::SceneKind::curve) {
-        const float spacing = read_float(sx, Where("sx"));
-        const float offset = read_float(ox, Where("ox"));
-        const float jitter = read_float(jx, Where("jx"));
-        engine::curve_spacing_points(*scene.curves, s, spacing, offset, jitter, pace, sink);
-    }
-    return sink.result();
+    return generated([&](engine::Pace &pace, ResultSink &sink) {
+        if (scene.kind == engine::SceneKind::surface) {
+            const float a = read_float(angle, Where("angle"));
+            // Named locals: the settings are read in this order.
+            const float vsx = read_float(sx, Where("sx")), vsy = read_float(sy, Where("sy"));
+            const float vjx = read_float(jx, Where("jx")), vjy = read_float(jy, Where("jy"));
+            const float vox = read_float(ox, Where("ox")), voy = read_float(oy, Where("oy"));
+            engine::grid_points(*scene.surface, a, s, {vsx, vsy, vjx, vjy, vox, voy}, pace, sink);
+        } else if (scene.kind == engine::SceneKind::curve) {
+            const float spacing = read_float(sx, Where("sx"));
+            const float offset = read_float(ox, Where("ox"));
+            const float jitter = read_float(jx, Where("jx"));
+            engine::curve_spacing_points(*scene.curves, s, spacing, offset, jitter, pace, sink);
+        }
+    });
 }
 
 static VALUE generate_random_points(VALUE density, VALUE mode, VALUE factor, VALUE seed) {
@@ -69,30 +78,20 @@ static VALUE generate_random_points(VALUE density, VALUE mode, VALUE factor, VAL
     const int s = read_int(seed, Where("seed"));
     const float dens = read_float(density, Where("density"));
     const float fac = read_float(factor, Where("factor"));
-    RubyHooks hooks;
-    engine::Pace pace(hooks);
-    ResultSink sink(pace);
-    engine::random_points(*held.scene, {m == "projection", s, dens, fac}, pace, sink);
-    return sink.result();
+    return generated([&](engine::Pace &pace, ResultSink &sink) {
+        engine::random_points(*held.scene, {m == "projection", s, dens, fac}, pace, sink);
+    });
 }
 
 static VALUE generate_vertices_points(VALUE arg) {
     const HeldScene held = hold_scene();
     if (held.scene->kind != engine::SceneKind::curve) return arg;
-    RubyHooks hooks;
-    engine::Pace pace(hooks);
-    ResultSink sink(pace);
-    engine::curve_vertex_points(*held.scene->curves, sink);
-    return sink.result();
+    return generated([&](engine::Pace &, ResultSink &sink) { engine::curve_vertex_points(*held.scene->curves, sink); });
 }
 
 static VALUE generate_faces_points() {
     const HeldScene held = hold_scene();
-    RubyHooks hooks;
-    engine::Pace pace(hooks);
-    ResultSink sink(pace);
-    engine::face_centre_points(*held.scene->surface, sink);
-    return sink.result();
+    return generated([&](engine::Pace &, ResultSink &sink) { engine::face_centre_points(*held.scene->surface, sink); });
 }
 
 }  // namespace binding
